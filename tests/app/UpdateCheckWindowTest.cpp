@@ -6,12 +6,14 @@
 #include "core/SettingsStore.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestSupport.h"
+#include "update/HttpFetch.h"
 #include "update/UpdateChecker.h"
 #include "update/ui/TFUpdate.h"
 
 #include <QAction>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -46,10 +48,13 @@ protected:
         QDir(m_dir).removeRecursively();
         QDir().mkpath(m_dir + "/appdata");
         m_ini = m_dir + "/settings.ini";
+        // The loopback server is reachable over plain HTTP for these tests only.
+        setLoopbackForTests(true);
     }
     void TearDown() override
     {
         w.reset();
+        setLoopbackForTests(false);
         qInstallMessageHandler(g_previous);
     }
 

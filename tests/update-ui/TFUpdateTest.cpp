@@ -104,7 +104,8 @@ TEST_F(TFUpdateTest, TheTickedHelpPagesAndPalettesAreDownloaded)
     openAndWait();
     // Untick the Anchor palette.
     QTreeWidgetItem* anchor = dialog->groupItem(TFUpdate::groupPalettes)->child(0);
-    ASSERT_EQ(anchor->text(0), "Anchor");
+    // Both palettes replace shipped ones, and say so.
+    ASSERT_EQ(anchor->text(0), "Anchor (replaces the shipped palette)");
     anchor->setCheckState(0, Qt::Unchecked);
     ASSERT_EQ(dialog->selectedUpdates().size(), 2);
 
@@ -121,6 +122,38 @@ TEST_F(TFUpdateTest, TheTickedHelpPagesAndPalettesAreDownloaded)
     ASSERT_EQ(pending.size(), 2);
     EXPECT_EQ(pending[0].item.Name, "deutsch");
     EXPECT_EQ(pending[1].item.Name, "Madeira");
+}
+
+TEST_F(TFUpdateTest, MoreTickedUpdatesThanTheNextStartAppliesAreRefusedHere)
+{
+    // 300 help pages and 300 palettes: more than the next start reads.
+    QByteArray xml = "<Updates><Helps>";
+    const QByteArray base = server.baseAddress().toLatin1();
+    for (int i = 0; i < 300; ++i)
+        xml += "<H Language=\"deutsch\" Major=\"1\" Minor=\"0\" Release=\"0\" URL=\"" + base + "h" + QByteArray::number(i)
+            + ".html\" Filename=\"h" + QByteArray::number(i) + ".html\"/>";
+    xml += "</Helps><Palettes>";
+    for (int i = 0; i < 300; ++i)
+        xml += "<P Name=\"P" + QByteArray::number(i) + "\" Major=\"1\" Minor=\"0\" Release=\"0\" URL=\"" + base + "p"
+            + QByteArray::number(i) + ".ctb\" Filename=\"p.ctb\"/>";
+    server.setBody(kList, xml + "</Palettes></Updates>");
+    dialog->vforceShow = true;
+    dialog->show();
+    const QString limit = QStringLiteral("At most %1 updates can be installed at a time: untick some.").arg(kMaxPendingUpdates);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !checker->isChecking() && dialog->statusLabel()->text() == limit; }, 10000))
+        << dialog->statusLabel()->text().toStdString();
+    EXPECT_EQ(dialog->selectedUpdates().size(), 600);
+    EXPECT_FALSE(dialog->installButton()->isEnabled());
+    dialog->installButton()->click();
+    EXPECT_FALSE(checker->isDownloading());
+
+    // Unticking down to the limit allows the download.
+    QTreeWidgetItem* palettes = dialog->groupItem(TFUpdate::groupPalettes);
+    for (int i = 0; i < 600 - kMaxPendingUpdates; ++i)
+        palettes->child(i)->setCheckState(0, Qt::Unchecked);
+    EXPECT_EQ(dialog->selectedUpdates().size(), kMaxPendingUpdates);
+    EXPECT_TRUE(dialog->installButton()->isEnabled());
+    EXPECT_EQ(dialog->statusLabel()->text(), "Search closed");
 }
 
 TEST_F(TFUpdateTest, AFailedDownloadSaysWhy)
