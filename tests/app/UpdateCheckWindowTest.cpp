@@ -206,4 +206,42 @@ TEST_F(UpdateCheckWindow, WithoutAServerTheCommandSaysSo)
     EXPECT_TRUE(server.requests().isEmpty());
 }
 
+TEST_F(UpdateCheckWindow, HomePageOpensTheAddressOfItsSettingAndIsHiddenWithoutOne)
+{
+    const struct
+    {
+        const char* setting; // null: not set
+        const char* opened;  // empty: the entry is hidden
+    } cases[] = {
+        {nullptr, ""},
+        {"", ""},
+        {"https://quillmark.example.org/", "https://quillmark.example.org/"},
+        {"  https://quillmark.example.org/start  ", "https://quillmark.example.org/start"},
+        {"http://quillmark.example.org/", ""},
+        {"file:///etc/passwd", ""},
+        {"https://localhost/", ""},
+        {"not an address", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting ? c.setting : "(not set)");
+        w.reset();
+        QFile::remove(m_ini);
+        if (c.setting) {
+            SettingsStore s(m_ini);
+            s.writeString("HomePage", QString::fromLatin1(c.setting));
+            s.sync();
+        }
+        start(false, QString());
+        QList<QUrl> opened;
+        w->setUrlOpener([&](const QUrl& url) { opened << url; });
+        QAction* home = w->action("MenuHomePage");
+        ASSERT_NE(home, nullptr);
+        const bool shown = *c.opened != 0;
+        EXPECT_EQ(home->isVisible(), shown);
+        EXPECT_EQ(home->isEnabled(), shown);
+        home->trigger();
+        EXPECT_EQ(opened, shown ? QList<QUrl>{QUrl(QString::fromLatin1(c.opened))} : QList<QUrl>{});
+    }
+}
+
 } // namespace
