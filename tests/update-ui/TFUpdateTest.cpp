@@ -3,11 +3,15 @@
 // and says what went wrong when the check fails or no server is configured.
 #include "../update/UpdateFixture.h"
 
+#include "session/PendingUpdates.h"
 #include "update/UpdateManifest.h"
 #include "i18n/ui/THelpWindow.h"
 #include "update/ui/TFUpdate.h"
 
+#include <QElapsedTimer>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -154,6 +158,34 @@ TEST_F(TFUpdateTest, MoreTickedUpdatesThanTheNextStartAppliesAreRefusedHere)
     EXPECT_EQ(dialog->selectedUpdates().size(), kMaxPendingUpdates);
     EXPECT_TRUE(dialog->installButton()->isEnabled());
     EXPECT_EQ(dialog->statusLabel()->text(), "Search closed");
+}
+
+TEST_F(TFUpdateTest, ADownloadedHelpPageNamingLocalFilesShowsWithoutReadingThem)
+{
+    // A hostile list's help page names a device that never ends and a file of the user's.
+    writeFile(m_dir + "/private.png", QByteArray("\x89PNG not really"));
+    const QByteArray page = "<!DOCTYPE html><html><body><p>Hostile</p><img src=\"file:///dev/zero\">"
+                            "<img src=\"../../private.png\"><img src=\"file://" + m_dir.toUtf8() + "/private.png\"></body></html>";
+    const QByteArray base = server.baseAddress().toLatin1();
+    server.setBody(kList, "<Updates><Helps><H Language=\"english\" Major=\"9\" Minor=\"0\" Release=\"0\" URL=\""
+                              + base + "h.html\" Filename=\"index.html\"/></Helps></Updates>");
+    server.setBody("/h.html", page);
+    openAndWait();
+    dialog->installButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.isEmpty(); }, 10000));
+    ASSERT_TRUE(messages.last().startsWith("Updates were downloaded successfully")) << messages.last().toStdString();
+    // The next start applies it; the help window opens it.
+    ASSERT_TRUE(applyPendingUpdates(st).refused.isEmpty());
+    THelpWindow help(st);
+    QElapsedTimer clock;
+    clock.start();
+    help.showContext(0);
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_TRUE(help.text().contains("Hostile")) << help.pagePath().toStdString();
+    for (const char* src : {"file:///dev/zero", "../../private.png"}) {
+        const QVariant v = help.browser()->document()->resource(QTextDocument::ImageResource, QUrl(QString::fromLatin1(src)));
+        EXPECT_TRUE(v.value<QImage>().isNull() && v.value<QPixmap>().isNull()) << src;
+    }
 }
 
 TEST_F(TFUpdateTest, AFailedDownloadSaysWhy)
