@@ -203,6 +203,11 @@ TEST(UpdateFetch, OnlyHttpsToAnotherHostIsFetchedUnlessTheTestSwitchIsOn)
         {"https://127.0.0.1:8080/a", false, true},
         {"http://[::1]/a", false, true},
         {"https://127.1.2.3/a", false, true},
+        // Other spellings of the loopback address.
+        {"https://2130706433/a", false, true},
+        {"https://0x7f000001/a", false, true},
+        {"https://127.1/a", false, true},
+        {"https://017700000001/a", false, true},
         {"http://localhost/a", false, false},
         {"https://localhost/a", false, false},
         {"https://LOCALHOST./a", false, false},
