@@ -122,7 +122,8 @@ QStringList existingFiles(const QStringList& paths)
 void makeExportFolder(const QString& folder)
 {
     if (folder.trimmed().isEmpty() || !QDir().mkpath(folder) || !QFileInfo(folder).isDir())
-        throw QuillError(QString::fromLatin1(kFoldernameNotValid));
+        throw QuillError(QString::fromLatin1(kFoldernameNotValidNamed),
+                         {QDir::toNativeSeparators(folder)});
 }
 
 QString defaultExportFolder(const TExportFolderInput& in)
