@@ -47,6 +47,8 @@ QStringList exportPages(PrintJob& job, const TExportRequest& request,
         throw QuillError(QString::fromLatin1(TPreview::kPageTooSmallMessage));
     if (job.pageCount() <= 0)
         throw QuillError(QString::fromLatin1(kNothingToExport));
+    if (request.type != etPDF)
+        checkPageMemory(preview.pagewidthReal, preview.pageheightReal, availableMemoryBytes());
     if (request.type == etPDF) {
         if (QFileInfo(request.path).isDir())
             throw QuillError(QStringLiteral("Cannot write the PDF file \"%1\": %2."),
@@ -67,7 +69,6 @@ QStringList exportPages(PrintJob& job, const TExportRequest& request,
         return {request.path};
     }
 
-    checkPageMemory(preview.pagewidthReal, preview.pageheightReal, availableMemoryBytes());
     ExportPictureWriter writer(request.path, request.fileName, request.type, request.quality);
     ImagePageTarget target(preview, [&writer](const QImage& page) { writer.add(page); });
     if (!job.run(target, progress))
