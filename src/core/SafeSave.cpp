@@ -25,6 +25,7 @@ struct FaultPlan
     bool active = false;
     QString pathPart, reason;
     int step = 0, seen = 0;
+    QStringList paths;
 };
 
 FaultPlan& faultPlan()
@@ -40,6 +41,8 @@ bool faultAt(const QString& path, QString& reason)
     QMutexLocker lock(&plan.mutex);
     if (!plan.active || !path.contains(plan.pathPart))
         return false;
+    if (!plan.paths.contains(path))
+        plan.paths << path;
     if (++plan.seen != plan.step)
         return false;
     reason = plan.reason;
@@ -241,6 +244,58 @@ void SafeSaveFile::commitAs(const QString& target)
     d->temp.setAutoRemove(false);
 }
 
+void SafeSaveFile::commitTogether(const QList<std::pair<SafeSaveFile*, QString>>& files)
+{
+    // Every file reaches the disk before any target is touched.
+    for (const auto& [file, target] : files)
+        file->finishWriting();
+    // The earlier content of each target is kept under a second name (a hard link: nothing
+    // is copied) until all are replaced.
+    struct Kept
+    {
+        QString target, backup;  // backup empty: the target did not exist
+    };
+    std::vector<Kept> done;
+    const auto dropBackups = [&done] {
+        for (const Kept& k : done)
+            if (!k.backup.isEmpty())
+                ::unlink(QFile::encodeName(k.backup).constData());
+    };
+    for (const auto& [file, target] : files) {
+        const QString path = target.isEmpty() ? file->d->target : target;
+        Kept kept{path, QString()};
+        if (QFileInfo::exists(path)) {
+            const QFileInfo info(path);
+            for (int i = 0; i < 100 && kept.backup.isEmpty(); ++i) {
+                const QString name = info.absolutePath() + QStringLiteral("/.") + info.fileName()
+                    + QStringLiteral("-earlier-%1").arg(i);
+                if (::link(QFile::encodeName(path).constData(), QFile::encodeName(name).constData()) == 0)
+                    kept.backup = name;
+                else if (errno != EEXIST)
+                    break;
+            }
+        }
+        try {
+            file->commitAs(target);
+        } catch (const QuillError&) {
+            if (!kept.backup.isEmpty())
+                ::unlink(QFile::encodeName(kept.backup).constData());
+            // Back to the earlier state, newest first.
+            for (auto it = done.rbegin(); it != done.rend(); ++it) {
+                if (it->backup.isEmpty())
+                    ::unlink(QFile::encodeName(it->target).constData());
+                else if (std::rename(QFile::encodeName(it->backup).constData(),
+                                     QFile::encodeName(it->target).constData()) == 0)
+                    it->backup.clear();
+            }
+            dropBackups();
+            throw;
+        }
+        done.push_back(kept);
+    }
+    dropBackups();
+}
+
 void writeFileSafely(const QString& path, const QByteArray& data, const QString& what)
 {
     writeFileSafely(path, data, SaveMessage::of(what));
@@ -256,14 +311,15 @@ void writeFileSafely(const QString& path, const QByteArray& data, const SaveMess
 void writeFilesSafely(const QList<std::pair<QString, QByteArray>>& files, const QString& what)
 {
     std::vector<std::unique_ptr<SafeSaveFile>> open;
+    QList<std::pair<SafeSaveFile*, QString>> commits;
     for (const auto& [path, data] : files) {
         auto file = std::make_unique<SafeSaveFile>(path, SaveMessage::of(what));
         file->device().write(data);
         file->finishWriting();
+        commits.append({file.get(), QString()});
         open.push_back(std::move(file));
     }
-    for (auto& file : open)
-        file->commit();
+    SafeSaveFile::commitTogether(commits);
 }
 
 namespace SafeSaveFaults {
@@ -277,6 +333,7 @@ void failAt(const QString& pathPart, int step, const QString& reason)
     plan.step = step;
     plan.seen = 0;
     plan.reason = reason;
+    plan.paths.clear();
 }
 
 bool stepFails(const QString& path, QString& reason)
@@ -291,12 +348,20 @@ int stepsSeen()
     return plan.seen;
 }
 
+QStringList pathsSeen()
+{
+    FaultPlan& plan = faultPlan();
+    QMutexLocker lock(&plan.mutex);
+    return plan.paths;
+}
+
 void clear()
 {
     FaultPlan& plan = faultPlan();
     QMutexLocker lock(&plan.mutex);
     plan.active = false;
     plan.seen = 0;
+    plan.paths.clear();
 }
 
 } // namespace SafeSaveFaults

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class QIODevice;
@@ -48,6 +49,11 @@ public:
     // Throws the save's error for `path` with `reason`.
     [[noreturn]] void fail(const QString& path, const QString& reason) const;
 
+    // Commits several files as one (each with its target, or its own path when the target is
+    // empty): when one cannot replace its target, the targets already replaced get their
+    // earlier content back and new ones are removed, so that all of them change or none.
+    static void commitTogether(const QList<std::pair<SafeSaveFile*, QString>>& files);
+
 private:
     struct Impl;
     std::unique_ptr<Impl> d;
@@ -58,8 +64,7 @@ private:
 void writeFileSafely(const QString& path, const QByteArray& data, const QString& what);
 void writeFileSafely(const QString& path, const QByteArray& data, const SaveMessage& message);
 
-// Several files, each written safely; all are written to the disk before the first one
-// replaces its target, so a failure before that point changes none of them.
+// Several files, each written safely and committed together: a failure changes none of them.
 void writeFilesSafely(const QList<std::pair<QString, QByteArray>>& files, const QString& what);
 
 // A test seam: makes one step of saving a file fail as a full disk would. The steps of a save
@@ -75,6 +80,9 @@ void failAt(const QString& pathPart, int step,
 bool stepFails(const QString& path, QString& reason);
 // Steps of matching saves seen since failAt.
 int stepsSeen();
+// The target paths of the matching saves seen since failAt, each once, in order (a test
+// learns where a writer writes from the writer itself).
+QStringList pathsSeen();
 // No step fails any more.
 void clear();
 } // namespace SafeSaveFaults

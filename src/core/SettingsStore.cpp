@@ -234,10 +234,13 @@ void SettingsStore::replaceSubkeyList(const QString& subkey, const QStringList& 
 
 bool SettingsStore::sync()
 {
-    m_settings->sync();
+    // The test seam's failure comes before the write, as a real one would leave the file.
     QString reason;
     m_writeFailed = SafeSaveFaults::stepFails(fileName(), reason);
-    return !m_writeFailed && m_settings->status() == QSettings::NoError;
+    if (m_writeFailed)
+        return false;
+    m_settings->sync();
+    return m_settings->status() == QSettings::NoError;
 }
 
 void SettingsStore::syncOrThrow()

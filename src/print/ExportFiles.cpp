@@ -237,8 +237,11 @@ QStringList ExportPictureWriter::commit(bool overwrite)
         if (!existing.isEmpty())
             throw QuillError(QStringLiteral("File exists: %1"), {QDir::toNativeSeparators(existing.first())});
     }
+    QList<std::pair<SafeSaveFile*, QString>> commits;
     for (size_t i = 0; i < d->pages.size(); ++i)
-        d->pages[i]->commitAs(names[qsizetype(i)]);
+        commits.append({d->pages[i].get(), names[qsizetype(i)]});
+    // All pages or none: a failed rename puts the earlier pages back.
+    SafeSaveFile::commitTogether(commits);
     d->committed = true;
     return names;
 }

@@ -78,8 +78,10 @@ public:
     int count() const;
     // The names the pages will get.
     QStringList fileNames() const;
-    // Renames the pages to their names and returns them. Without `overwrite`, an existing
-    // target stops the commit before any file is renamed (QuillError naming the first one).
+    // Renames the pages to their names and returns them; when one rename fails, the pages
+    // already renamed are taken back (earlier files of those names return). Without
+    // `overwrite`, an existing target stops the commit before any file is renamed (QuillError
+    // naming the first one).
     QStringList commit(bool overwrite);
 
 private:
