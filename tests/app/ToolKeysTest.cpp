@@ -67,8 +67,9 @@ TEST(ToolKeys, EachKeyChoosesItsToolShownOrHidden)
         // moves others into the bar's overflow). The key works either way.
         const QWidget* button = w->mainToolBar()->findChild<QWidget*>(QString::fromLatin1(r.tip));
         ASSERT_NE(button, nullptr);
-        if (r.hidden)
+        if (r.hidden) {
             EXPECT_FALSE(button->isVisible());
+        }
 
         // Start from another tool, and with the other fill mode.
         w->Setmode(r.mode == modDraw ? modCursor : modDraw);
@@ -90,11 +91,13 @@ TEST(ToolKeys, EachKeyChoosesItsToolShownOrHidden)
         }
         QTest::keyClick(w.get(), r.key, r.mods);
         EXPECT_EQ(int(w->tools()->mode()), r.mode);
-        if (r.fill >= 0)
+        if (r.fill >= 0) {
             EXPECT_EQ(int(w->tools()->fillMode()), r.fill);
+        }
         // Exactly the chosen tool's button is pressed.
-        if (QAction* tool = w->toolAction(TMode(r.mode)))
+        if (QAction* tool = w->toolAction(TMode(r.mode))) {
             EXPECT_TRUE(tool->isChecked());
+        }
         if (r.mode == modHighlight) {
             // The highlight is a toggle: its key again returns to the tool before it.
             QTest::keyClick(w.get(), r.key, r.mods);
