@@ -197,8 +197,9 @@ TEST_F(MainWindowTest, EveryCommandIsReachableCaptionedAndKeyedOnce)
         }
         const QList<QKeySequence> shortcuts = a->shortcuts();
         EXPECT_EQ(shortcuts.isEmpty(), !*d.shortcut && !d.standardKey);
-        if (*d.shortcut)
+        if (*d.shortcut) {
             EXPECT_EQ(shortcuts.first(), QKeySequence(QString::fromLatin1(d.shortcut).section(QLatin1Char(';'), 0, 0)));
+        }
     }
     // No key sequence belongs to two actions of the window (tool keys included).
     for (QAction* a : w->findChildren<QAction*>())
