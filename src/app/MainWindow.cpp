@@ -51,7 +51,8 @@ MainWindow::MainWindow(const Session::Options& options, const QString& fileArgum
     connectDesign();
     connect(&stitch(), &TStitch::fileSavedChanged, this, &MainWindow::updateActions);
     UpdateMRUs();
-    createUpdateCheck();
+    m_update = new UpdateCommands(this, stitch(), session().settings());
+    m_homePageShown = !m_update->homePageUrl().isEmpty();
 
     translateUi();
     designReplaced();
@@ -143,8 +144,8 @@ void MainWindow::translateUi()
         m_palette->translateUi();
     if (m_textDialog)
         m_textDialog->translateUi();
-    if (m_updateDialog)
-        m_updateDialog->translateUi();
+    if (TFUpdate* d = m_update->existingDialog())
+        d->translateUi();
     for (TFLibrary* d : findChildren<TFLibrary*>(QString(), Qt::FindDirectChildrenOnly))
         d->translateUi();
     for (TFLibraryAdd* d : findChildren<TFLibraryAdd*>(QString(), Qt::FindDirectChildrenOnly))

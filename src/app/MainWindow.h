@@ -4,6 +4,7 @@
 // commands (open, save, recent files) and closing.
 
 #include "Commands.h"
+#include "UpdateCommands.h"
 #include "editing/TMode.h"
 #include "files/GhostPicture.h"
 #include "session/Session.h"
@@ -162,22 +163,15 @@ public:
     void startFloatingBlock(TClipboard clip);
     const SelectionLayer* selectionLayer() const { return m_selectionLayer.get(); }
 
-    // --- update check (MainWindowUpdate.cpp) ---
-    // "Check for updates ...": the update window, which checks as it opens.
-    void MenuCheckForUpdatesClick();
-    // The tick of the monthly check's timer: once per run, a check in the background that
-    // shows the update window only when something is offered; a failure is only logged.
-    void TimerCheckForUpdatesTimer();
-    // The update window, made on first use.
-    TFUpdate* updateDialog();
-    UpdateChecker* updateChecker() const { return m_updateChecker; }
-    // Started at start-up when the monthly check is due; its one tick runs the check.
-    QTimer* updateTimer() const { return m_updateTimer; }
-    // "Home page": the HTTPS address of the setting "HomePage", opened in the web browser;
-    // the entry is hidden while the setting is empty (the default) or no such address.
-    QUrl homePageUrl() const;
-    // Replaces the opening of a web address in the user's browser (tests); null restores it.
-    void setUrlOpener(std::function<void(const QUrl&)> opener) { m_urlOpener = std::move(opener); }
+    // --- update check (UpdateCommands) ---
+    UpdateCommands* updateCommands() const { return m_update; }
+    void MenuCheckForUpdatesClick() { m_update->MenuCheckForUpdatesClick(); }
+    void TimerCheckForUpdatesTimer() { m_update->TimerCheckForUpdatesTimer(); }
+    TFUpdate* updateDialog() { return m_update->updateDialog(); }
+    UpdateChecker* updateChecker() const { return m_update->checker(); }
+    QTimer* updateTimer() const { return m_update->timer(); }
+    QUrl homePageUrl() const { return m_update->homePageUrl(); }
+    void setUrlOpener(std::function<void(const QUrl&)> opener) { m_update->setUrlOpener(std::move(opener)); }
 
     // Closing: writes the settings, then asks Check.
     bool FormCloseQuery();
@@ -247,11 +241,6 @@ private:
     void updateDrawColor();
     void connectDesign();
 
-    // --- MainWindowUpdate.cpp ---
-    void createUpdateCheck();
-    // "Home page": the address opened in the browser.
-    void MenuHomePageClick();
-    void backgroundCheckFinished(bool ok);
 
     // --- MainWindowInsert.cpp ---
     void createInsertTool();
@@ -345,13 +334,7 @@ private:
     TFPrintOptions* m_printOptions = nullptr;
     TFInsert* m_insertDialog = nullptr;
     TFText* m_textDialog = nullptr;
-    UpdateChecker* m_updateChecker = nullptr;
-    TFUpdate* m_updateDialog = nullptr;
-    QTimer* m_updateTimer = nullptr;
-    // The background check has run in this run; one is running now.
-    bool m_backgroundCheckRan = false;
-    bool m_backgroundCheckRunning = false;
-    std::function<void(const QUrl&)> m_urlOpener;
+    UpdateCommands* m_update = nullptr;
     // "Home page" is shown: the setting held an HTTPS address at start-up.
     bool m_homePageShown = false;
     std::unique_ptr<StitchPreview> m_stitchPreview;
