@@ -31,23 +31,23 @@ void MainWindow::createUpdateCheck()
     m_updateTimer->setInterval(kUpdateTimerInterval);
     m_updateTimer->setSingleShot(true);
     connect(m_updateTimer, &QTimer::timeout, this, &MainWindow::TimerCheckForUpdatesTimer);
-    connect(action(QStringLiteral("MenuCheckUpdates")), &QAction::triggered, this,
-            &MainWindow::MenuCheckForUpdatesClick);
     // The due date was read with the settings; the start itself never waits for the server.
     if (stitch().updateCheckDue)
         m_updateTimer->start();
 
-    QAction* home = action(QStringLiteral("MenuHomePage"));
-    home->setVisible(!homePageUrl().isEmpty());
-    connect(home, &QAction::triggered, this, [this] {
-        const QUrl url = homePageUrl();
-        if (url.isEmpty())
-            return;
-        if (m_urlOpener)
-            m_urlOpener(url);
-        else
-            QDesktopServices::openUrl(url);
-    });
+    m_homePageShown = !homePageUrl().isEmpty();
+    updateActions();
+}
+
+void MainWindow::MenuHomePageClick()
+{
+    const QUrl url = homePageUrl();
+    if (url.isEmpty())
+        return;
+    if (m_urlOpener)
+        m_urlOpener(url);
+    else
+        QDesktopServices::openUrl(url);
 }
 
 QUrl MainWindow::homePageUrl() const
