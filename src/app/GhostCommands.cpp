@@ -11,13 +11,13 @@
 #include <QToolBar>
 #include <QToolButton>
 
-GhostCommands::GhostCommands(QWidget* window, ChartView& view, PatternDocument& doc,
+GhostCommands::GhostCommands(QWidget* owner, ChartView& view, PatternDocument& doc,
                              GhostPicture& ghost, TStitch& stitch)
-    : QObject(window), m_window(window), m_stitch(stitch)
+    : QObject(owner), m_window(owner), m_stitch(stitch)
 {
     m_state = new GhostState(view, doc, ghost, this);
     connect(m_state, &GhostState::showWindow, this, [this](const QImage& picture) {
-        TFGhost* w = window();
+        TFGhost* w = this->window();
         w->setPicture(picture);
         w->show();
         w->raise();

@@ -22,8 +22,8 @@ class GhostCommands : public QObject
 {
     Q_OBJECT
 public:
-    // `window` parents the ghost window; `ghost` is the design's picture.
-    GhostCommands(QWidget* window, ChartView& view, PatternDocument& doc, GhostPicture& ghost,
+    // `owner` (the main window) parents the ghost window; `ghost` is the design's picture.
+    GhostCommands(QWidget* owner, ChartView& view, PatternDocument& doc, GhostPicture& ghost,
                   TStitch& stitch);
     ~GhostCommands() override;
 

@@ -69,8 +69,8 @@ MainWindow::~MainWindow()
     if (m_palette)
         m_palette->hide();
     delete takeCentralWidget(); // the splitter with the colour panel and the chart
-    delete m_ghostState; // takes its overlay off the chart view, which nothing shows now
-    m_ghostState = nullptr;
+    delete m_ghostCommands; // takes the ghost's overlay off the chart view, which nothing shows now
+    m_ghostCommands = nullptr;
     m_view->setStitchPreviewOverlay(nullptr);
     m_view->setSelectionOverlay(nullptr);
 }
@@ -129,7 +129,7 @@ void MainWindow::translateUi()
     setUpdatesEnabled(false);
     translateActions();
     translateTools();
-    translateGhost();
+    m_ghostCommands->translate();
     m_colorPanel->retranslate();
     rebuildLanguagesMenu();
     updateStatusPanels();
@@ -170,7 +170,7 @@ void MainWindow::applyProductMode()
     updateActions();
     hideStitchButtons();
     // The shadow button is hidden; a ghost that comes with a design is still shown.
-    m_shadowButtonAction->setVisible(false);
+    m_ghostCommands->hideButton();
     m_newImage->applyProductMode();
 }
 

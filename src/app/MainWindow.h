@@ -4,6 +4,7 @@
 // commands (open, save, recent files) and closing.
 
 #include "Commands.h"
+#include "GhostCommands.h"
 #include "UpdateCommands.h"
 #include "editing/TMode.h"
 #include "files/GhostPicture.h"
@@ -198,10 +199,10 @@ public:
     // The ghost picture loaded with the design (saved back beside it).
     const GhostPicture& ghost() const { return m_ghost; }
     // How the ghost is shown: overlay, opacity, the shadow button's mode.
-    GhostState* ghostState() const { return m_ghostState; }
-    QToolButton* shadowButton() const { return m_shadowButton; }
+    GhostState* ghostState() const { return m_ghostCommands->state(); }
+    QToolButton* shadowButton() const { return m_ghostCommands->button(); }
     // The ghost window, made on first use.
-    TFGhost* ghostWindow();
+    TFGhost* ghostWindow() { return m_ghostCommands->window(); }
     // Filters of the open and save dialogs, translated.
     QStringList openDialogFilters();
     QStringList saveDialogFilters();
@@ -269,10 +270,6 @@ private:
     // The command states again when Cut, Copy, Paste or Merge would change.
     void updateSelectionCommands();
 
-    // --- MainWindowGhost.cpp ---
-    void createGhost();
-    void createShadowButton();
-    void translateGhost();
 
     // --- MainWindowFiles.cpp ---
     // The two open commands: Check, the dialog, (the mode), OpenFile, the recent files.
@@ -325,12 +322,7 @@ private:
     TFNewImage* m_newImage = nullptr;
     QMenu* m_reopenMenu = nullptr;
     GhostPicture m_ghost;
-    GhostState* m_ghostState = nullptr;
-    QToolButton* m_shadowButton = nullptr;
-    QAction* m_shadowButtonAction = nullptr; // the button's place in the tool bar
-    QMenu* m_shadowMenu = nullptr;
-    QTimer* m_shadowButtonTimer = nullptr;
-    TFGhost* m_ghostWindow = nullptr;
+    GhostCommands* m_ghostCommands = nullptr;
     TFPrintOptions* m_printOptions = nullptr;
     TFInsert* m_insertDialog = nullptr;
     TFText* m_textDialog = nullptr;

@@ -195,7 +195,7 @@ void MainWindow::createToolBar()
     createToolButtons();
     // Every tool's key on the window itself, so that hidden tool buttons keep their keys.
     ToolKeys::bind(this);
-    createShadowButton();
+    m_ghostCommands->addButton(m_toolBar);
     m_toolBar->addSeparator();
     m_drawColor = new QLabel(m_toolBar);
     m_drawColor->setObjectName(QStringLiteral("DrawColorSwatch"));

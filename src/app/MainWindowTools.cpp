@@ -59,7 +59,7 @@ void MainWindow::createEditor()
     m_view = new ChartView(document(), this);
     m_view->setZoom(m_zoom);
     m_tools = new ToolController(document(), *m_history, this);
-    createGhost();
+    m_ghostCommands = new GhostCommands(this, *m_view, document(), m_ghost, stitch());
     m_chart = new ChartWidget(*m_view, *m_tools);
     m_colorPanel = new ColorPanel(document());
     m_colorPanel->setObjectName(QStringLiteral("PanelColors"));
@@ -288,8 +288,8 @@ void MainWindow::UpdateGUI()
 void MainWindow::designReplaced()
 {
     // A new design re-initialises the ghost's showing and shows the ghost it brought, if any.
-    m_ghostState->reinitialise();
-    m_ghostState->ghostPictureReplaced();
+    ghostState()->reinitialise();
+    ghostState()->ghostPictureReplaced();
     // The view and the commands as for no design, then for the new one; the copied cells
     // belonged to the old design.
     Setmode(modDraw);
