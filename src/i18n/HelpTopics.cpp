@@ -60,9 +60,14 @@ QString helpFolder(const TStitch& stitch, const QString& language)
 
 QString helpPagePath(const TStitch& stitch, const QString& page)
 {
+    // A page the update check brought (in the user's help folder) wins over the shipped one.
+    // Without any help folder in the settings the shipped help found beside the program stands in.
+    DataFolders folders = dataFolders(stitch);
+    if (stitch.HelpPath.isEmpty() && folders.shippedFolder(DataKind::Help).isEmpty())
+        folders.setShippedFolder(DataKind::Help, DataFolders::folderUnder(findShippedDataDir(), DataKind::Help));
     for (const QString& language : {helpLanguage(stitch), kEnglish}) {
-        const QString path = helpFolder(stitch, language) + page;
-        if (QFileInfo(path).isFile())
+        const QString path = folders.readPath(DataKind::Help, language + QLatin1Char('/') + page);
+        if (!path.isEmpty())
             return path;
     }
     return {};
