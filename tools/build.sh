@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing and builds Quillmark into build/ (both programs in build/bin/).
-# Uses ccache when it is installed (it is not needed).
+# Uses ccache when it is installed (it is not needed). With target names as arguments only
+# those are built (tools/run.sh builds the two programs); without, everything (the tests too).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -9,4 +10,8 @@ if command -v ccache > /dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" > /dev/null
-cmake --build build --parallel "$(nproc)"
+targets=()
+if [ "$#" -gt 0 ]; then
+  targets=(--target "$@")
+fi
+cmake --build build --parallel "$(nproc)" "${targets[@]}"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds Quillmark and runs every test.
+# Builds Quillmark with every test and benchmark, and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/build.sh

@@ -1,5 +1,6 @@
 #include "TFChoosePalette.h"
 
+#include "core/DataPaths.h"
 #include "core/TStitch.h"
 #include "i18n/ui/Retranslate.h"
 
