@@ -9,7 +9,7 @@
 //
 // All tables keep insertion order, so every tie breaks the same way on every run.
 
-#include "ColorMatch.h"
+#include "palettes/ColorMatch.h"
 #include "Dithering.h"
 #include "KeyRaster.h"
 

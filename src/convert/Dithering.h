@@ -4,7 +4,7 @@
 // further from its match than 1.2 times the level spreads its error. Rows are scanned from the
 // top, every row from the left; the last column and the last row receive no error.
 
-#include "ColorMatch.h"
+#include "palettes/ColorMatch.h"
 #include "KeyRaster.h"
 
 #include <QString>

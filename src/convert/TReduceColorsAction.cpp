@@ -1,6 +1,6 @@
 #include "TReduceColorsAction.h"
 
-#include "ColorMatch.h"
+#include "palettes/ColorMatch.h"
 #include "ColorUses.h"
 
 #include "core/PatternDocument.h"

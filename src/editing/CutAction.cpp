@@ -3,6 +3,8 @@
 #include "TActions.h"
 #include "core/PatternDocument.h"
 
+#include <algorithm>
+
 namespace {
 
 bool inRange(QPoint p, const QRect& grid)
@@ -35,6 +37,16 @@ void writeBack(PatternDocument& doc, const QImage& raster, QPoint topLeft, TColo
                 doc.updatePixel(tx, ty, value, false);
         }
     }
+}
+
+bool holdsContent(const QImage& raster, TColor32 empty)
+{
+    for (int y = 0; y < raster.height(); ++y) {
+        const auto* row = reinterpret_cast<const TColor32*>(raster.constScanLine(y));
+        if (std::any_of(row, row + raster.width(), [empty](TColor32 v) { return v != empty; }))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -102,6 +114,12 @@ TClipboard cutSelection(PatternDocument& doc, TActions& history, const QRect& se
             }
         }
     }
-    history.recordAndExecute(std::move(action));
+    // A cut that removes nothing (a selection wholly outside the design, or over empty cells
+    // without stitches) changes nothing: no action, and the design stays saved.
+    const bool removes = holdsContent(clip.ClipCross, clip.background)
+        || holdsContent(clip.ClipQuarter, clip.background) || !action->fFrenchKnots.isEmpty()
+        || !action->fBackStitches.isEmpty() || !action->fRhodes.empty();
+    if (removes)
+        history.recordAndExecute(std::move(action));
     return clip;
 }

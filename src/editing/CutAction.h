@@ -25,6 +25,6 @@ public:
 };
 
 // Copies `selection` as Clipboard::copy does, removes what was copied from the design and
-// records that as one action; returns the clipboard.
+// records that as one action; returns the clipboard. A cut that removes nothing records nothing.
 TClipboard cutSelection(PatternDocument& doc, TActions& history, const QRect& selection,
                         bool withBackStitches);

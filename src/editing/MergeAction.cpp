@@ -2,7 +2,9 @@
 
 #include "TActions.h"
 #include "core/PatternDocument.h"
+#include "palettes/ColorMatch.h"
 
+#include <QHash>
 #include <algorithm>
 
 namespace {
@@ -16,6 +18,43 @@ bool inGrid(QPoint p, const PatternDocument& doc)
 {
     return p.x() >= 0 && p.y() >= 0 && p.x() <= 2 * doc.width() && p.y() <= 2 * doc.height();
 }
+
+// The colour a block's colour takes in a design's table: itself when the table holds it,
+// otherwise its nearest colour there (a block copied from a design of another palette, as a
+// motif of another palette is loaded). Each colour is searched once.
+class TableColours
+{
+public:
+    explicit TableColours(const ColorTable& table) : m_table(table) {}
+
+    ColorKey operator()(ColorKey k)
+    {
+        if (m_table.find(k))
+            return k;
+        auto it = m_nearest.constFind(k);
+        if (it == m_nearest.constEnd())
+            it = m_nearest.insert(k, nearestColor(k, m_table));
+        // An empty table has no nearest colour: the colour stays and is not drawn.
+        return *it == kNoColor ? k : *it;
+    }
+
+    void mapRaster(QImage& raster, TColor32 empty)
+    {
+        for (int y = 0; y < raster.height(); ++y) {
+            auto* row = reinterpret_cast<TColor32*>(raster.scanLine(y));
+            for (int x = 0; x < raster.width(); ++x)
+                if (row[x] != empty) {
+                    const ColorKey k = pixelToKey(row[x]), m = (*this)(k);
+                    if (m != k)
+                        row[x] = keyToPixel(m);
+                }
+        }
+    }
+
+private:
+    const ColorTable& m_table;
+    QHash<ColorKey, ColorKey> m_nearest;
+};
 
 } // namespace
 
@@ -41,9 +80,15 @@ TFixAction::TFixAction(const PatternDocument& doc, const TClipboard& clip, QPoin
                     reinterpret_cast<TColor32*>(fOldQBitmap.scanLine(qy - 2 * topLeft.y()))
                         + 2 * (inside.left() - topLeft.x()));
 
+    // Every colour of the block in this design's colours; the clipboard keeps its own.
+    TableColours colours(doc.stitch().Colors);
+    colours.mapRaster(fNewBitmap, fNewBackground);
+    colours.mapRaster(fNewQBitmap, fNewBackground);
+
     const QPoint shift = 2 * topLeft;
     qint32 next = qint32(doc.DesignBackStitches.size());
     for (TBackStitch b : clip.ClipBackStitches) {
+        b.Color = colours(b.Color);
         b.FromPoint += shift;
         b.ToPoint += shift;
         if (inGrid(b.FromPoint, doc) && inGrid(b.ToPoint, doc)) {
@@ -54,8 +99,10 @@ TFixAction::TFixAction(const PatternDocument& doc, const TClipboard& clip, QPoin
     next = qint32(doc.DesignRhodes.size());
     for (const auto& r : clip.ClipRhodes) {
         auto c = r->Clone();
+        c->color = colours(c->color);
         bool fits = true;
         for (TBackStitch& s : c->stitches) {
+            s.Color = colours(s.Color);
             s.FromPoint += shift;
             s.ToPoint += shift;
             fits = fits && inGrid(s.FromPoint, doc) && inGrid(s.ToPoint, doc);
@@ -67,6 +114,7 @@ TFixAction::TFixAction(const PatternDocument& doc, const TClipboard& clip, QPoin
     }
     next = qint32(doc.DesignFrenchKnots.size());
     for (TFrenchKnot k : clip.ClipFrenchKnots) {
+        k.Color = colours(k.Color);
         k.Center += shift;
         if (inGrid(k.Center, doc)) {
             k.Index = next++;
@@ -85,8 +133,8 @@ void TFixAction::Execute(PatternDocument& doc)
         if (pixelAt(doc.QuarterCells, qx, qy) != bg)
             doc.updateQPixel(qx, qy, bg, false);
     };
-    // A colour the design's table does not hold (a block copied from a design of another
-    // palette) cannot be drawn; the cell or quarter under it stays as it is.
+    // The block's colours were mapped into the table when the merge was recorded; only a
+    // design without colours leaves one undrawable, and the cell or quarter under it stays.
     auto drawable = [&](TColor32 v) { return doc.stitch().Colors.find(pixelToKey(v)) != nullptr; };
     for (int y = 0; y < fNewBitmap.height(); ++y) {
         const int cy = fTopLeft.y() + y;

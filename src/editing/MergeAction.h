@@ -3,7 +3,9 @@
 // design's edges. Non-empty clipboard cells replace the cell and empty its quarters, non-empty
 // clipboard quarters then replace the quarter and empty its cell (where the block holds both,
 // the quarters win); stitches that would leave the design are left out. Nothing outside the
-// design is written.
+// design is written. A block whose colours the design's table does not hold (copied from a
+// design of another palette: the clipboard outlives New and Open) is laid in the nearest colours
+// of the table, which the use counts then show as used.
 
 #include "Clipboard.h"
 #include "TUndoAction.h"
@@ -15,7 +17,8 @@ class TActions;
 class TFixAction : public TUndoAction
 {
 public:
-    // Records the design under the block and the stitches that fit; Execute lays the block.
+    // Records the design under the block, the block in the design's colours and the stitches
+    // that fit; Execute lays the block.
     TFixAction(const PatternDocument& doc, const TClipboard& clip, QPoint topLeft);
     void Undo(PatternDocument& doc) override;
     void Execute(PatternDocument& doc) override;

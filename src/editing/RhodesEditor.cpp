@@ -78,6 +78,7 @@ void RhodesEditor::actEdit()
     if (!canEdit())
         return;
     m_edited = m_catalogue[size_t(m_selected)].get();
+    m_stitchesBefore = m_edited->stitches;
     setMode(modEdit);
     redraw();
 }
@@ -95,9 +96,16 @@ int RhodesEditor::actDelete()
     return position;
 }
 
+QString RhodesEditor::okProblem() const
+{
+    if (editing() && m_edited && m_edited->stitches.isEmpty())
+        return QStringLiteral("Draw at least one stitch of the Rhodes stitch first.");
+    return {};
+}
+
 int RhodesEditor::actOK()
 {
-    if (!editing() || !m_edited)
+    if (!editing() || !m_edited || !okProblem().isEmpty())
         return -1;
     m_edited->name = m_name;
     m_edited->width = fcellsX;
@@ -122,6 +130,8 @@ void RhodesEditor::actCancel()
     // and so does its size, which the stitches drawn may need.
     const bool adding = fMode == modAdd;
     if (!adding && m_edited) {
+        if (m_edited->stitches.isEmpty())
+            m_edited->stitches = m_stitchesBefore;
         m_edited->width = std::max(m_edited->width, stitchExtent().width());
         m_edited->height = std::max(m_edited->height, stitchExtent().height());
     }

@@ -58,8 +58,14 @@ public:
     void actEdit();
     // Removes the selected definition that the user made. Returns its former position, or -1.
     int actDelete();
-    // Ends adding or editing; returns the catalogue position of the edited definition.
+    // Why OK cannot end the editing now (a translation key), or empty when it can: a
+    // definition without stitches would place an invisible stitch.
+    QString okProblem() const;
+    // Ends adding or editing; returns the catalogue position of the edited definition, or -1
+    // (nothing changed, still editing) while okProblem() is not empty.
     int actOK();
+    // Ends adding or editing without OK. An edited definition keeps its changes, unless every
+    // stitch was erased: then it gets back the stitches it had when editing began.
     void actCancel();
     void setTool(Tool tool);
     // The name field; typed letters become upper case.
@@ -101,6 +107,7 @@ private:
     Tool m_tool = toolDraw;
     TRhode* m_edited = nullptr;
     std::unique_ptr<TRhode> m_new; // the definition being added, until OK
+    QList<TBackStitch> m_stitchesBefore; // of the edited definition, when editing began
     int m_selected = -1;
     QString m_name;
     bool m_pending = false;

@@ -123,7 +123,9 @@ void ToolController::frenchKnotPress(QPoint p)
 void ToolController::rhodePress(QPoint p)
 {
     const TRhode* d = currentRhodeDefinition();
-    if (!d)
+    // A definition without stitches (a damaged catalogue) would place a stitch nobody sees
+    // and the eraser cannot hit.
+    if (!d || d->stitches.isEmpty())
         return;
     // The definition's centre, (width, height) in its own grid points, lands on p.
     const QPoint offset(p.x() - d->width, p.y() - d->height);

@@ -84,6 +84,10 @@ void parseQVX(TQVXFile& f, const QByteArray& bytes, const QString& fileName)
 {
     ByteReader r(bytes, fileName);
     f = TQVXFile();
+    // The signature first: anything else (another format, random bytes) would otherwise be
+    // reported as damage somewhere in the middle of a design.
+    if (!bytes.startsWith(kQvxSignature))
+        r.fail(QStringLiteral("not a Quillmark design file"));
     f.Header = r.bytes(4, "the file magic");
     readHeader(r, f.FileHeader, "the outer block header");
     readHeader(r, f.MainBlockHeader, "the HEAD block header");
@@ -289,7 +293,7 @@ QByteArray qvxBytes(PatternDocument& doc, const QRect* rectangle)
     }
 
     ByteWriter w;
-    w.raw(QByteArrayLiteral("HDSF"));
+    w.raw(kQvxSignature);
     const qsizetype outer = w.beginBlock("QVXT", 0);
 
     const qsizetype head = w.beginBlock("HEAD", 6);

@@ -17,6 +17,9 @@
 class PatternDocument;
 struct GhostPicture;
 
+// The first four bytes of every native design file.
+inline constexpr char kQvxSignature[] = "HDSF";
+
 struct TBlockHeader
 {
     char ID[4] = {0, 0, 0, 0};

@@ -1,6 +1,6 @@
 #include "MotifLibrary.h"
 
-#include "convert/ColorMatch.h"
+#include "palettes/ColorMatch.h"
 #include "core/PatternDocument.h"
 #include "core/QuillError.h"
 #include "files/QvxFile.h"

@@ -1,7 +1,7 @@
 // Palette change and colour reduction as undoable actions: what they change, that the counts
 // stay exact, and that undo and redo give back the design exactly.
 
-#include "convert/ColorMatch.h"
+#include "palettes/ColorMatch.h"
 #include "convert/TChangePaletteAction.h"
 #include "convert/TReduceColorsAction.h"
 

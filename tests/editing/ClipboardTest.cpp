@@ -240,23 +240,72 @@ TEST_F(Block, CutTakesTheBlockOutAndUndoPutsItBackInPlace)
     EXPECT_EQ(clip.ClipCross, copied.ClipCross);
 }
 
-TEST_F(Block, AColourTheDesignCannotDrawLeavesTheCellAndItsQuartersAlone)
+TEST_F(Block, ACutThatRemovesNothingRecordsNothingAndKeepsTheDesignSaved)
 {
-    // A block from a design of another palette: its top-left cell and its quarter hold a
-    // colour this design's table does not have.
+    const QJsonObject before = snapshot(doc);
+    const struct { const char* name; QRect selection; } rows[] = {
+        {"right of the design", {8, 0, 3, 3}},
+        {"above and left of the design", {-5, -4, 3, 3}},
+        {"far below the design", {2, 40, 4, 2}},
+        {"empty cells inside, no stitches", {5, 4, 2, 2}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        d.stitch.setFileSaved(true);
+        const TClipboard clip = cutSelection(doc, history, r.selection, true);
+        EXPECT_EQ(clip.size(), r.selection.size());
+        EXPECT_TRUE(pointsOf(clip.ClipCross, clip.background, kRed).empty());
+        EXPECT_EQ(history.count(), 0);
+        EXPECT_TRUE(d.stitch.fileSaved());
+        EXPECT_EQ(snapshot(doc), before);
+    }
+    // A cut that takes something is still one action that marks the design unsaved.
+    cutSelection(doc, history, selection, true);
+    EXPECT_EQ(history.count(), 1);
+    EXPECT_FALSE(d.stitch.fileSaved());
+}
+
+TEST_F(Block, ABlockInColoursTheDesignLacksIsLaidInTheNearestColoursOfItsTable)
+{
+    // A block from a design of another palette: its cells, quarters and stitches hold colours
+    // this design's table does not have, one near red and one near blue.
     TClipboard clip = Clipboard::copy(doc, selection, true);
-    const TColor32 foreign = keyToPixel(makeColorKey(1, 2, 3));
-    clip.ClipCross.setPixel(0, 0, foreign);
-    clip.ClipQuarter.setPixel(3, 0, foreign);
-    // Under them: a blue quarter in the top-left cell's place, a white cross under the quarter.
+    const ColorKey nearRed = makeColorKey(250, 10, 5), nearBlue = makeColorKey(10, 5, 240);
+    clip.ClipCross.setPixel(0, 0, keyToPixel(nearRed));
+    clip.ClipCross.setPixel(2, 1, keyToPixel(nearRed));
+    clip.ClipQuarter.setPixel(3, 0, keyToPixel(nearBlue));
+    for (TBackStitch& b : clip.ClipBackStitches)
+        b.Color = nearBlue;
+    for (TFrenchKnot& k : clip.ClipFrenchKnots)
+        k.Color = nearRed;
+    for (auto& r : clip.ClipRhodes) {
+        r->color = nearBlue;
+        for (TBackStitch& st : r->stitches)
+            st.Color = nearBlue;
+    }
+    const QImage clipCells = clip.ClipCross.copy();
+    // Under the block's top-left cell a blue quarter, under its quarter a white cross.
     doc.updateQPixel(8, 6, kBlue, false);
     doc.updatePixel(5, 3, kWhite, false);
     const QJsonObject before = snapshot(doc);
+    const qsizetype back = doc.DesignBackStitches.size(), knots = doc.DesignFrenchKnots.size();
+
     actionFix(doc, history, clip, QPoint(4, 3));
-    EXPECT_EQ(doc.QuarterCells.pixel(8, 6), keyToPixel(kBlue));
-    EXPECT_EQ(doc.CrossCells.pixel(4, 3), d.bg());
-    EXPECT_EQ(doc.CrossCells.pixel(5, 3), keyToPixel(kWhite));
-    EXPECT_EQ(doc.CrossCells.pixel(6, 4), keyToPixel(kRed)); // the drawable cell is laid
+    EXPECT_EQ(doc.CrossCells.pixel(4, 3), keyToPixel(kRed));
+    EXPECT_EQ(doc.CrossCells.pixel(6, 4), keyToPixel(kRed));
+    EXPECT_EQ(doc.QuarterCells.pixel(8, 6), d.bg()); // the cross cleared the quarter
+    EXPECT_EQ(doc.QuarterCells.pixel(11, 6), keyToPixel(kBlue));
+    EXPECT_EQ(doc.CrossCells.pixel(5, 3), d.bg()); // the quarter cleared the cross
+    ASSERT_EQ(doc.DesignBackStitches.size(), back + 1);
+    EXPECT_EQ(doc.DesignBackStitches.last().Color, kBlue);
+    ASSERT_EQ(doc.DesignFrenchKnots.size(), knots + 1);
+    EXPECT_EQ(doc.DesignFrenchKnots.last().Color, kRed);
+    ASSERT_EQ(doc.DesignRhodes.size(), 2u);
+    EXPECT_EQ(doc.DesignRhodes.back()->color, kBlue);
+    for (const TBackStitch& st : doc.DesignRhodes.back()->stitches)
+        EXPECT_EQ(st.Color, kBlue);
     EXPECT_EQ(doc.checkInvariant(), QString());
+    // The clipboard keeps its own colours for a later paste elsewhere.
+    EXPECT_EQ(clip.ClipCross, clipCells);
     expectUndoRedo(history, doc, before);
 }

@@ -2,6 +2,8 @@
 // definitions on the zoomed grid, the pointer-to-grid-point rounding, erasing the newest
 // stitch under the pointer, names in upper case, and the limits of zoom and grid.
 #include "editing/RhodesEditor.h"
+#include "i18n/LanguageFile.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +132,38 @@ TEST_F(RhodesEditorTest, CancelDropsANewDefinitionButKeepsChangesToAnExistingOne
     EXPECT_EQ(linesOf(*catalogue[0]), (QList<QLine>{QLine(0, 0, 4, 4), QLine(4, 0, 0, 4)}));
 }
 
+TEST_F(RhodesEditorTest, ADefinitionWithoutStitchesIsRefusedWithAMessage)
+{
+    RhodesEditor e(catalogue);
+    EXPECT_TRUE(e.okProblem().isEmpty());
+    // A new definition with a name but nothing drawn (a pending start is no stitch).
+    e.actAdd();
+    e.setName(QStringLiteral("EMPTY"));
+    e.mousePress(at(e, 0, 0));
+    const QString problem = e.okProblem();
+    EXPECT_FALSE(problem.isEmpty());
+    EXPECT_TRUE(LanguageFile::read(testsupport::shippedDataDir() + QStringLiteral("/languages/english.lang"))
+                    .contains(problem));
+    EXPECT_EQ(e.actOK(), -1);
+    EXPECT_EQ(e.mode(), RhodesEditor::modAdd);
+    EXPECT_EQ(catalogue.size(), 2u);
+    e.mousePress(at(e, 2, 2));
+    EXPECT_TRUE(e.okProblem().isEmpty());
+    EXPECT_EQ(e.actOK(), 2);
+
+    // Every stitch of an existing definition erased: OK is refused, and Cancel (or closing the
+    // editor, which cancels) gives the definition its stitches back.
+    e.select(0);
+    e.actEdit();
+    e.setTool(RhodesEditor::toolErase);
+    e.mousePress(at(e, 2, 2));
+    EXPECT_TRUE(catalogue[0]->stitches.isEmpty());
+    EXPECT_EQ(e.actOK(), -1);
+    EXPECT_EQ(e.mode(), RhodesEditor::modEdit);
+    e.actCancel();
+    EXPECT_EQ(linesOf(*catalogue[0]), (QList<QLine>{QLine(0, 0, 4, 4)}));
+}
+
 TEST_F(RhodesEditorTest, PointerToGridPointRoundsHalvesToEven)
 {
     RhodesEditor e(catalogue);
@@ -158,7 +192,7 @@ TEST_F(RhodesEditorTest, EraseRemovesOnlyTheNewestStitchUnderThePointer)
     e.mousePress(at(e, 1, 1));
     EXPECT_TRUE(catalogue[0]->stitches.isEmpty());
     // Every mode change gives the draw tool again.
-    e.actOK();
+    e.actCancel();
     e.actEdit();
     EXPECT_EQ(e.tool(), RhodesEditor::toolDraw);
 }

@@ -2,7 +2,8 @@
 // over the design), drags by pointer offsets, panning beside the frame, and the clipboard
 // commands through the tool controller: copy, cut and undo, paste at the selection or at the
 // first visible cell, transforms that turn the frame with the block, merge at the design's
-// edge, and Escape dropping the block while the clipboard stays.
+// edge, a block copied before New merged in the new palette's nearest colours, and Escape
+// dropping the block while the clipboard stays.
 #include "ToolFixture.h"
 #include "editing/Selection.h"
 #include "support/SmallDesign.h"
@@ -204,6 +205,43 @@ TEST_F(Selecting, CopyPasteMoveAndMergeLeaveTheSourceAndLayACopy)
     EXPECT_EQ(doc.checkInvariant(), QString());
     // The block keeps floating; a second merge elsewhere is a second action.
     EXPECT_TRUE(tools.floatingBlock().floating());
+    expectUndoRedo(history, doc, before);
+}
+
+TEST_F(Selecting, ABlockCopiedBeforeNewIsMergedInTheNewPalettesNearestColours)
+{
+    select(QRect(1, 1, 3, 3));
+    ASSERT_TRUE(tools.selectionCopy());
+    // The clipboard outlives New: the new design's palette has none of the block's colours.
+    const ColorKey darkRed = makeColorKey(200, 0, 0), navy = makeColorKey(0, 0, 128),
+                   forest = makeColorKey(0, 100, 0);
+    ColorTable warm;
+    int order = 0;
+    for (ColorKey k : {darkRed, navy, forest}) {
+        TColorInfo e;
+        e.colorName = QStringLiteral("Colour %1").arg(order);
+        e.colorID = QString::number(order);
+        e.charID = e.orderID = order++;
+        e.matchColor = k;
+        warm.insert(k, e);
+    }
+    d.stitch.ColorPalettes.insert(QStringLiteral("Warm"), warm);
+    doc.CreateNewTemplate(12, 10, QStringLiteral("Shapes"), QStringLiteral("Warm"));
+    ASSERT_EQ(d.stitch.colorsname(), QStringLiteral("Warm"));
+
+    ASSERT_TRUE(tools.selectionPaste());
+    const QJsonObject before = snapshot(doc);
+    ASSERT_TRUE(tools.selectionMerge());
+    EXPECT_EQ(history.count(), 1);
+    EXPECT_TRUE(cellIs(1, 1, darkRed));
+    EXPECT_TRUE(cellIs(2, 2, darkRed));
+    EXPECT_EQ(doc.QuarterCells.pixel(7, 2), keyToPixel(navy));
+    ASSERT_EQ(doc.DesignBackStitches.size(), 1);
+    EXPECT_EQ(doc.DesignBackStitches[0].Color, forest);
+    ASSERT_EQ(doc.DesignFrenchKnots.size(), 1);
+    EXPECT_EQ(doc.DesignFrenchKnots[0].Color, forest);
+    EXPECT_GE(d.stitch.Colors.find(darkRed)->colorCount, 2);
+    EXPECT_EQ(doc.checkInvariant(), QString());
     expectUndoRedo(history, doc, before);
 }
 

@@ -202,6 +202,11 @@ TEST_F(StitchTools, RhodesStitchIsCentredOnTheClickedGridPoint)
     d.stitch.RhodeCatalogue[1]->stitches.removeLast();
     click(gp(8, 8));
     EXPECT_EQ(doc.DesignRhodes[2]->stitches.size(), 1);
+    // A definition left without stitches (a damaged catalogue) places nothing.
+    d.stitch.RhodeCatalogue[1]->stitches.clear();
+    click(gp(4, 4));
+    EXPECT_EQ(doc.DesignRhodes.size(), 3u);
+    EXPECT_EQ(history.count(), 3);
 }
 
 TEST_F(StitchTools, RhodesUndoAndRedoPlaceANewEqualCopy)

@@ -1,6 +1,8 @@
 #include "FileTestSupport.h"
 
 #include "support/TestSupport.h"
+#include "core/TStitch.h"
+#include "i18n/LanguageFile.h"
 #include "session/DesignSummary.h"
 
 #include <QFile>
@@ -9,6 +11,29 @@
 #include <cstring>
 
 namespace filetest {
+
+void expectShownTranslated(const QuillError& error)
+{
+    static const QStringList keys =
+        LanguageFile::read(testsupport::shippedDataDir() + QStringLiteral("/languages/english.lang"));
+    for (const char* language : {"deutsch.lang", "francais.lang"}) {
+        SCOPED_TRACE(language);
+        TStitch st;
+        for (const auto& [key, text] : LanguageFile::pairLines(
+                 keys, LanguageFile::read(testsupport::shippedDataDir() + QStringLiteral("/languages/")
+                                          + QLatin1String(language))))
+            st.Language.insert(key, text);
+        const int known = st.Language.size();
+        const QString shown = error.translated(st);
+        // A text the table lacks is added to it as its own translation.
+        QStringList missing;
+        for (int i = known; i < st.Language.size(); ++i)
+            missing << st.Language.at(i).first;
+        EXPECT_TRUE(missing.isEmpty()) << "not keys of the language files: "
+                                       << missing.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_NE(shown, error.message());
+    }
+}
 
 QByteArray u16(quint16 v)
 {

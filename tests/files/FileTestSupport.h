@@ -3,6 +3,7 @@
 // in a temporary folder, and builders for design files written byte by byte.
 
 #include "core/PatternDocument.h"
+#include "core/QuillError.h"
 #include "session/Session.h"
 
 #include <QByteArray>
@@ -52,6 +53,10 @@ struct QvxLayout
 
     QByteArray bytes() const;
 };
+
+// Checks that a reader's error is shown wholly translated in each shipped language other than
+// English: its message and every part of the file it names are keys of the language files.
+void expectShownTranslated(const QuillError& error);
 
 // A session over the shipped data with its settings in a temporary folder, a default design
 // made, and a temporary folder for the files of one test.

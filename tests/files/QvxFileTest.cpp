@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QJsonArray>
+#include <QRandomGenerator>
 #include <QtEndian>
 
 using namespace filetest;
@@ -341,6 +342,12 @@ TEST_F(QvxFileTest, DamagedAndOversizedFilesLeaveTheDesignAlone)
     noCells.cells.clear();
     QvxLayout longTitle;
     longTitle.title = QByteArray(10001, 'x');
+    // Random bytes used to be read as a design whose palette name was billions of bytes long.
+    QByteArray randomBytes(4096, Qt::Uninitialized);
+    QRandomGenerator random(22);
+    for (char& c : randomBytes)
+        c = char(random.bounded(256));
+    randomBytes.replace(0, 4, "\x9c\x3f\xb9\xbb");
     QvxLayout farStitch;
     farStitch.back = {{0, 0, 0x7FFFFFFF, 2, 0x0000FF}};
     QList<Case> cases{
@@ -356,7 +363,10 @@ TEST_F(QvxFileTest, DamagedAndOversizedFilesLeaveTheDesignAlone)
         {"string longer than 10000 bytes", longTitle.bytes(), "10000"},
         {"string longer than the file", patchCount("CHAR", false, 0, 5000), "symbol string"},
         {"coordinate outside any design", farStitch.bytes(), "back stitch"},
-        {"empty file", QByteArray(), "file magic"},
+        {"empty file", QByteArray(), "not a Quillmark design file"},
+        {"random bytes", randomBytes, "not a Quillmark design file"},
+        {"another format", QByteArray("\x89PNG\r\n\x1a\n", 8) + good.mid(8), "not a Quillmark design file"},
+        {"the signature only", good.left(4), "file ends inside the outer block header"},
     };
     // Every truncation of a complete file.
     for (qsizetype n = 1; n < good.size(); ++n)
@@ -371,6 +381,7 @@ TEST_F(QvxFileTest, DamagedAndOversizedFilesLeaveTheDesignAlone)
         } catch (const QuillError& e) {
             EXPECT_TRUE(e.message().contains(file)) << e.message().toStdString();
             EXPECT_TRUE(e.message().contains(QLatin1String(k.message))) << e.message().toStdString();
+            expectShownTranslated(e);
         }
         ASSERT_EQ(summary(), before);
         EXPECT_EQ(st().filename(), path("mine.qvxp"));

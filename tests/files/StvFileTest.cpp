@@ -166,6 +166,7 @@ TEST_F(StvFileTest, DamagedFilesLeaveTheDesignAlone)
             ADD_FAILURE() << "opened";
         } catch (const QuillError& e) {
             EXPECT_TRUE(e.message().contains(file)) << e.message().toStdString();
+            expectShownTranslated(e);
         }
         EXPECT_EQ(summary(), before);
         EXPECT_EQ(st().filename(), name);
@@ -178,7 +179,8 @@ TEST_F(StvFileTest, DamagedFilesLeaveTheDesignAlone)
         try {
             openDesignFile(doc(), file);
             EXPECT_EQ(doc().checkInvariant(), QString()) << n;
-        } catch (const QuillError&) {
+        } catch (const QuillError& e) {
+            expectShownTranslated(e);
             EXPECT_EQ(summary(), was) << n;
             EXPECT_EQ(st().filename(), wasName) << n;
         }

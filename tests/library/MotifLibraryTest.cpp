@@ -2,7 +2,7 @@
 // from a selection and loaded back as the floating block's clipboard, the conversion to the
 // design's palette by the nearest-colour search, damaged motifs, a missing folder, deleting
 // and the first start's copy of the shipped library.
-#include "convert/ColorMatch.h"
+#include "palettes/ColorMatch.h"
 #include "core/QuillError.h"
 #include "editing/Clipboard.h"
 #include "library/LibraryBrowser.h"

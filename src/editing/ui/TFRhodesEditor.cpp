@@ -185,6 +185,11 @@ TFRhodesEditor::TFRhodesEditor(TStitch& stitch, QWidget* parent)
         afterChange();
     });
     connect(m_ok, &QPushButton::clicked, this, [this] {
+        if (const QString problem = m_editor.okProblem(); !problem.isEmpty()) {
+            showMessageBox(this, QMessageBox::Warning, windowTitle(), m_stitch.translate(problem),
+                           m_stitch);
+            return;
+        }
         const int position = m_editor.actOK();
         rebuildList();
         for (int i = 0; i < m_list->topLevelItemCount(); ++i) {

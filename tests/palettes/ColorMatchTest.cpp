@@ -1,7 +1,7 @@
 // The colour distance, the plain nearest-colour scan and the fast search that must give
 // exactly its answers.
 
-#include "convert/ColorMatch.h"
+#include "palettes/ColorMatch.h"
 
 #include <gtest/gtest.h>
 
