@@ -11,6 +11,8 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
+#include <QUrl>
+#include <functional>
 #include <memory>
 
 class ChartView;
@@ -163,6 +165,11 @@ public:
     UpdateChecker* updateChecker() const { return m_updateChecker; }
     // Started at start-up when the monthly check is due; its one tick runs the check.
     QTimer* updateTimer() const { return m_updateTimer; }
+    // "Home page": the HTTPS address of the setting "HomePage", opened in the web browser;
+    // the entry is hidden while the setting is empty (the default) or no such address.
+    QUrl homePageUrl() const;
+    // Replaces the opening of a web address in the user's browser (tests); null restores it.
+    void setUrlOpener(std::function<void(const QUrl&)> opener) { m_urlOpener = std::move(opener); }
 
     // Closing: writes the settings, then asks Check.
     bool FormCloseQuery();
@@ -339,6 +346,7 @@ private:
     // The background check has run in this run; one is running now.
     bool m_backgroundCheckRan = false;
     bool m_backgroundCheckRunning = false;
+    std::function<void(const QUrl&)> m_urlOpener;
     std::unique_ptr<StitchPreview> m_stitchPreview;
     std::unique_ptr<SelectionLayer> m_selectionLayer;
     QTimer* m_selectionTimer = nullptr; // moves the frame's dashes on

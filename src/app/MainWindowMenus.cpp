@@ -97,7 +97,7 @@ const QList<MenuDef>& menuDefs()
         {"MenuReopen", "Reopen ...", 'R', {}},
         {"MenuHelp", "Help", 'H',
          {{"MenuHelpIndex", "Index ...", 'I', "F1", true},
-          {"MenuHomePage", "Home page", 'H', "", false},
+          {"MenuHomePage", "Home page", 'H', "", true},
           {"MenuCheckUpdates", "Check for updates ...", 'C', "", true},
           {nullptr, nullptr, 0, nullptr, false},
           {"MenuAbout", "About ...", 'A', "", true}}},
@@ -351,10 +351,14 @@ bool MainWindow::MenuLanguageClick(const QString& fileName)
     try {
         selectLanguage(stitch(), session().settings(), fileName);
     } catch (const QuillError& e) {
-        // The language in use stays, and so does every caption.
+        // Not read: the language in use stays, and so does every caption. Read but not kept
+        // for the next start: the new language is in use.
+        const bool inUse = stitch().DefaultLanguage == LanguageFile::fileNameOf(fileName);
+        if (inUse)
+            translateUi();
         showMessage(QMessageBox::Warning, e.translated(stitch()));
         rebuildLanguagesMenu();
-        return false;
+        return inUse;
     }
     translateUi();
     return true;

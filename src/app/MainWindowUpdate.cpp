@@ -1,18 +1,23 @@
 // The update check of the main window: the "Check for updates ..." command and the monthly
-// check in the background.
+// check in the background; and the "Home page" command.
 #include "MainWindow.h"
 
+#include "core/SettingsStore.h"
+#include "update/HttpFetch.h"
 #include "update/UpdateChecker.h"
 #include "update/UpdateLog.h"
 #include "update/ui/TFUpdate.h"
 
 #include <QAction>
+#include <QDesktopServices>
 #include <QTimer>
 
 namespace {
 
 // The background check waits until the window has been up for a while.
 constexpr int kUpdateTimerInterval = 20000;
+
+const QString kHomePageSetting = QStringLiteral("HomePage");
 
 } // namespace
 
@@ -31,6 +36,27 @@ void MainWindow::createUpdateCheck()
     // The due date was read with the settings; the start itself never waits for the server.
     if (stitch().updateCheckDue)
         m_updateTimer->start();
+
+    QAction* home = action(QStringLiteral("MenuHomePage"));
+    home->setVisible(!homePageUrl().isEmpty());
+    connect(home, &QAction::triggered, this, [this] {
+        const QUrl url = homePageUrl();
+        if (url.isEmpty())
+            return;
+        if (m_urlOpener)
+            m_urlOpener(url);
+        else
+            QDesktopServices::openUrl(url);
+    });
+}
+
+QUrl MainWindow::homePageUrl() const
+{
+    const QString text = m_session->settings().readString(kHomePageSetting).value_or(QString()).trimmed();
+    const QUrl url(text, QUrl::StrictMode);
+    if (text.isEmpty() || !refusedAddress(url).isEmpty())
+        return {};
+    return url;
 }
 
 TFUpdate* MainWindow::updateDialog()

@@ -53,11 +53,15 @@ const char* kUsage =
     "                    the export settings (--width, --height, --grid override them)\n"
     "  export DESIGN -o PATH [--type jpeg|bmp|png|pdf] [--overwrite] [page options]\n"
     "                    write the pages as the print dialog's export does and print the\n"
-    "                    files written, one per line: pictures (jpeg unless PATH ends in .pdf)\n"
-    "                    into the folder PATH, named after DESIGN with the page number\n"
-    "                    (Girl_01.jpeg ...), on the export pages of `layout --export`; or one\n"
-    "                    PDF file PATH on printer pages (as `layout`; export-sized pages with\n"
-    "                    --export). An existing file is replaced only with --overwrite\n"
+    "                    files written, one per line. The type is --type, else the extension\n"
+    "                    of PATH (.jpg, .jpeg, .bmp, .png, .pdf), else jpeg; the two must not\n"
+    "                    disagree. Pictures, on the export pages of `layout --export`: PATH\n"
+    "                    without an extension is a folder, and the pictures in it are named\n"
+    "                    after DESIGN with the page number (Girl_01.jpeg ...); PATH with one\n"
+    "                    names them, numbered at its \"#\" or before the extension (page.png:\n"
+    "                    page_1.png ...). A PDF is the one file PATH on printer pages (as\n"
+    "                    `layout`; export-sized pages with --export). An existing file is\n"
+    "                    replaced only with --overwrite\n"
     "\n"
     "Page options:\n"
     "%PAGEOPTIONS%"
@@ -74,6 +78,36 @@ QTextStream& err()
 {
     static QTextStream s(stderr);
     return s;
+}
+
+QString fullUsage()
+{
+    return QString::fromLatin1(kUsage).replace(QLatin1String("%PAGEOPTIONS%"), pageOptionsUsage());
+}
+
+// One command's part of the usage text: its lines under "Commands:", and the page options for
+// the commands that take them. Empty for an unknown command.
+QString commandUsage(const QString& command)
+{
+    const QStringList lines = QString::fromLatin1(kUsage).split(QLatin1Char('\n'));
+    QStringList mine;
+    for (const QString& line : lines) {
+        if (!mine.isEmpty() && line.startsWith(QLatin1String("   ")))
+            mine << line;
+        else if (!mine.isEmpty())
+            break;
+        else if (line.startsWith(QLatin1String("  ") + command + QLatin1Char(' ')))
+            mine << line;
+    }
+    if (mine.isEmpty())
+        return {};
+    QString text = QStringLiteral("Usage: quillmark-cli [--data DIR] [--settings FILE] ")
+        + mine.first().trimmed() + QLatin1Char('\n');
+    for (qsizetype i = 1; i < mine.size(); ++i)
+        text += mine[i] + QLatin1Char('\n');
+    if (command == QLatin1String("layout") || command == QLatin1String("export"))
+        text += QStringLiteral("\nPage options:\n") + pageOptionsUsage();
+    return text;
 }
 
 int usageError(const QString& message)
@@ -331,8 +365,7 @@ int runCli(const QStringList& arguments)
     for (; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
         if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
-            out() << QString::fromLatin1(kUsage).replace(QLatin1String("%PAGEOPTIONS%"),
-                                                         pageOptionsUsage());
+            out() << fullUsage();
             return 0;
         }
         if (a == QLatin1String("--version")) {
@@ -351,6 +384,15 @@ int runCli(const QStringList& arguments)
         return usageError(QStringLiteral("no command given"));
     const QString command = arguments[i];
     const QStringList rest = arguments.mid(i + 1);
+    // "COMMAND --help" shows that command's usage, whatever else is given.
+    if (rest.contains(QLatin1String("--help")) || rest.contains(QLatin1String("-h"))) {
+        const QString usage = commandUsage(command);
+        if (usage.isEmpty())
+            return usageError(QStringLiteral("unknown command %1").arg(command));
+        out() << usage;
+        out().flush();
+        return 0;
+    }
 
     try {
         Session session(options);

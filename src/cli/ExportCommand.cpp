@@ -34,9 +34,20 @@ int commandExport(Session& session, const QStringList& args)
     }
     if (output.isEmpty())
         return cliUsageError(QStringLiteral("export needs -o PATH"));
-    TExportType type = output.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? etPDF : etJPEG;
-    if (!typeName.isEmpty() && !exportTypeFromName(typeName, type))
-        return cliUsageError(QStringLiteral("--type needs one of jpeg, bmp, png, pdf"));
+    // The type follows --type, else the extension of PATH (.png, .jpg, .jpeg, .bmp, .pdf); a
+    // PATH without one of those is a folder of JPEG pictures. The two must not disagree.
+    TExportType type = etJPEG;
+    TExportType byExtension = etJPEG;
+    const bool hasExtension = exportTypeFromName(QFileInfo(output).suffix(), byExtension);
+    if (hasExtension)
+        type = byExtension;
+    if (!typeName.isEmpty()) {
+        if (!exportTypeFromName(typeName, type))
+            return cliUsageError(QStringLiteral("--type needs one of jpeg, bmp, png, pdf"));
+        if (hasExtension && type != byExtension)
+            return cliUsageError(QStringLiteral("--type %1 does not match the extension of %2")
+                                     .arg(typeName, output));
+    }
 
     PageOptions page;
     // Pictures are always export pages; a PDF has printer pages unless --export asks otherwise.
@@ -71,6 +82,16 @@ int commandExport(Session& session, const QStringList& args)
     request.type = type;
     request.path = output;
     request.fileName = defaultExportFileName(design, type);
+    if (hasExtension && type != etPDF) {
+        // PATH names the pictures: they go beside it, numbered where its name has a "#" or
+        // else before the extension (page.png: page_1.png, page_2.png ...).
+        const QFileInfo named(output);
+        QString name = named.fileName();
+        if (!name.contains(QLatin1Char('#')))
+            name.insert(name.lastIndexOf(QLatin1Char('.')), QStringLiteral("_#"));
+        request.path = named.path();
+        request.fileName = name;
+    }
     request.quality = st.print.JPEGQuality;
     request.overwrite = overwrite;
     request.title = QFileInfo(design).fileName();

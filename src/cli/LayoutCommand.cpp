@@ -2,6 +2,7 @@
 
 #include "CliCommands.h"
 #include "PageOptions.h"
+#include "core/QuillError.h"
 #include "files/DesignFile.h"
 #include "session/Session.h"
 
@@ -85,6 +86,8 @@ int commandLayout(Session& session, const QStringList& args)
     cliInitialise(session);
     openDesignFile(session.document(), rest.first());
     const PageLayout l = layoutPages(page, session.document());
+    if (l.preview.pageTooSmall)
+        throw QuillError(session.stitch().translate(TPreview::kPageTooSmallMessage));
     QTextStream err(stderr);
     if (!l.fitted)
         err << "quillmark-cli: " << session.stitch().translate(TPreview::kTooManyColorsMessage)

@@ -9,8 +9,28 @@
 #include <QLoggingCategory>
 #include <unistd.h>
 
+namespace {
+
+QtMessageHandler g_defaultHandler = nullptr;
+
+// The picture libraries' own chatter ("libpng warning: iCCP: ...", "libpng error: Write Error")
+// is not the tool's to show: a failure it stands for comes back as the tool's one message.
+void filterMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    const bool imageLibrary = message.startsWith(QLatin1String("libpng "))
+        || message.startsWith(QLatin1String("libjpeg "))
+        || qstrcmp(context.category, "qt.gui.imageio") == 0;
+    if (imageLibrary && type != QtFatalMsg)
+        return;
+    if (g_defaultHandler)
+        g_defaultHandler(type, context, message);
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    g_defaultHandler = qInstallMessageHandler(filterMessages);
     // Glyphs and pictures need a GUI application, never a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

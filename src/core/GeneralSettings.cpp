@@ -162,12 +162,5 @@ void TStitch::WriteGeneralSettings(SettingsStore& store) const
     // come back at the next start.
     store.replaceSubkeyList(QStringLiteral("LastFiles"), RecentFiles);
 
-    if (!store.sync()) {
-        // The store's reason names its file: the file becomes the argument, so that the
-        // reason is a key of the language files like every other message.
-        QString reason = store.errorText();
-        reason.replace(store.fileName(), QStringLiteral("%1"));
-        throw QuillError(QStringLiteral("The settings could not be saved.\n") + reason,
-                         {QDir::toNativeSeparators(store.fileName())});
-    }
+    store.syncOrThrow();
 }

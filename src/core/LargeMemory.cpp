@@ -1,10 +1,17 @@
 #include "LargeMemory.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
 
+#include <QFile>
+
 #if defined(Q_OS_LINUX)
 #include <sys/mman.h>
+#endif
+#if defined(Q_OS_UNIX)
+#include <sys/resource.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -44,4 +51,41 @@ QByteArray newLargeByteArray(qsizetype size)
     } catch (const std::bad_alloc&) {
         return QByteArray();
     }
+}
+
+qint64 availableMemoryBytes()
+{
+    qint64 available = -1;
+#if defined(Q_OS_LINUX)
+    // MemAvailable counts the page cache the kernel gives up on demand; free pages alone would
+    // refuse sizes that fit easily.
+    QFile info(QStringLiteral("/proc/meminfo"));
+    if (info.open(QIODevice::ReadOnly)) {
+        while (!info.atEnd() && available < 0) {
+            const QByteArray line = info.readLine();
+            if (line.startsWith("MemAvailable:")) {
+                bool ok = false;
+                const qint64 kib = line.mid(13).trimmed().split(' ').value(0).toLongLong(&ok);
+                if (ok)
+                    available = kib * 1024;
+            }
+        }
+    }
+#endif
+#if defined(Q_OS_UNIX) && defined(_SC_AVPHYS_PAGES)
+    if (available < 0) {
+        const long pages = sysconf(_SC_AVPHYS_PAGES);
+        const long pageSize = sysconf(_SC_PAGESIZE);
+        if (pages > 0 && pageSize > 0)
+            available = qint64(pages) * pageSize;
+    }
+#endif
+#if defined(Q_OS_UNIX)
+    struct rlimit limit;
+    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+        const qint64 cap = qint64(std::min<rlim_t>(limit.rlim_cur, rlim_t(INT64_MAX)));
+        available = available < 0 ? cap : std::min(available, cap);
+    }
+#endif
+    return available;
 }

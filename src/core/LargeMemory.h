@@ -18,3 +18,7 @@ QImage newLargeImage(int width, int height, QImage::Format format);
 
 // A byte array of `size` uninitialised bytes with huge-page advice; empty when memory is short.
 QByteArray newLargeByteArray(qsizetype size);
+
+// The memory this process can still take: the system's available memory (page cache it gives
+// up included), no more than an address-space limit set on the process; -1 when unknown.
+qint64 availableMemoryBytes();

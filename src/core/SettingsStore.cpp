@@ -2,6 +2,10 @@
 
 #include "Product.h"
 
+#include "QuillError.h"
+#include "SafeSave.h"
+
+#include <QDir>
 #include <QSettings>
 #include <algorithm>
 
@@ -230,12 +234,31 @@ void SettingsStore::replaceSubkeyList(const QString& subkey, const QStringList& 
 
 bool SettingsStore::sync()
 {
+    // The test seam's failure comes before the write, as a real one would leave the file.
+    QString reason;
+    m_writeFailed = SafeSaveFaults::stepFails(fileName(), reason);
+    if (m_writeFailed)
+        return false;
     m_settings->sync();
     return m_settings->status() == QSettings::NoError;
 }
 
+void SettingsStore::syncOrThrow()
+{
+    if (sync())
+        return;
+    // The store's reason names its file: the file becomes the argument, so that the reason is
+    // a key of the language files like every other message.
+    QString reason = errorText();
+    reason.replace(fileName(), QStringLiteral("%1"));
+    throw QuillError(QStringLiteral("The settings could not be saved.\n") + reason,
+                     {QDir::toNativeSeparators(fileName())});
+}
+
 QString SettingsStore::errorText() const
 {
+    if (m_writeFailed)
+        return QStringLiteral("The settings file \"%1\" could not be written.").arg(fileName());
     switch (m_settings->status()) {
     case QSettings::NoError:
         return {};

@@ -62,10 +62,14 @@ public:
     // Writes pending changes to the file; false when that failed (see errorText()).
     bool sync();
     QString errorText() const;
+    // sync(), throwing QuillError ("The settings could not be saved." and the reason naming the
+    // file) when it failed.
+    void syncOrThrow();
 
 private:
     QString findName(const QString& group, const QString& name) const;
     void writeValue(const QString& name, const QString& text);
 
     std::unique_ptr<QSettings> m_settings;
+    bool m_writeFailed = false;  // the last sync's write failed (the test seam)
 };

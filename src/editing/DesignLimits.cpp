@@ -1,5 +1,6 @@
 #include "DesignLimits.h"
 
+#include "core/LargeMemory.h"
 #include "core/TStitch.h"
 #include "files/QvxFile.h"
 
@@ -18,29 +19,7 @@ qint64 rasterBytes(qint64 width, qint64 height)
 
 qint64 availableMemory()
 {
-#if defined(Q_OS_LINUX)
-    // MemAvailable counts the page cache the kernel gives up on demand; free pages alone would
-    // refuse sizes that fit easily.
-    QFile info(QStringLiteral("/proc/meminfo"));
-    if (info.open(QIODevice::ReadOnly)) {
-        while (!info.atEnd()) {
-            const QByteArray line = info.readLine();
-            if (line.startsWith("MemAvailable:")) {
-                bool ok = false;
-                const qint64 kib = line.mid(13).trimmed().split(' ').value(0).toLongLong(&ok);
-                if (ok)
-                    return kib * 1024;
-            }
-        }
-    }
-#endif
-#if defined(Q_OS_UNIX) && defined(_SC_AVPHYS_PAGES)
-    const long pages = sysconf(_SC_AVPHYS_PAGES);
-    const long pageSize = sysconf(_SC_PAGESIZE);
-    if (pages > 0 && pageSize > 0)
-        return qint64(pages) * pageSize;
-#endif
-    return -1;
+    return availableMemoryBytes();
 }
 
 QString sizeProblem(TStitch& stitch, qint64 width, qint64 height, qint64 extraBytes,

@@ -235,8 +235,18 @@ void saveRhodes(TStitch& st)
                           QuillError::translatable(QStringLiteral("No folder for it is set."))});
     if (st.RhodesFileDamaged && QFileInfo::exists(path)) {
         const QString backup = path + QStringLiteral(".bak");
-        QFile::remove(backup);
-        if (!QFile::copy(path, backup))
+        // The backup is written safely too: an earlier backup stays whole until the new one is.
+        bool kept = false;
+        QFile damaged(path);
+        if (damaged.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = damaged.readAll();
+            try {
+                writeFileSafely(backup, bytes, st.translate(QStringLiteral("Rhodes catalogue")));
+                kept = true;
+            } catch (const QuillError&) {
+            }
+        }
+        if (!kept)
             throw QuillError(st.translate(QStringLiteral("Cannot keep the damaged Rhodes "
                                                          "catalogue \"%1\" as \"%2\"; it was "
                                                          "not replaced."))

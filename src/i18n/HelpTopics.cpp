@@ -3,6 +3,8 @@
 #include "core/DataPaths.h"
 #include "core/TStitch.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -50,12 +52,50 @@ QString helpLanguage(const TStitch& stitch)
     return name.isEmpty() ? kEnglish : name;
 }
 
-QString helpFolder(const TStitch& stitch, const QString& language)
+QStringList helpRoots(const TStitch& stitch)
 {
     // Without a help folder in the settings the shipped help stands in.
-    const QString root = stitch.HelpPath.isEmpty() ? findShippedDataDir() + QStringLiteral("/help/")
-                                                   : stitch.HelpPath;
-    return root + language + QLatin1Char('/');
+    QString root = stitch.HelpPath.isEmpty() ? findShippedDataDir() + QStringLiteral("/help/")
+                                             : stitch.HelpPath;
+    if (!root.endsWith(QLatin1Char('/')))
+        root += QLatin1Char('/');
+    return {root};
+}
+
+QString helpFolder(const TStitch& stitch, const QString& language)
+{
+    return helpRoots(stitch).constFirst() + language + QLatin1Char('/');
+}
+
+std::optional<QByteArray> readHelpResource(const TStitch& stitch, const QString& path, qint64 maxBytes)
+{
+    // The real file behind every link of the path must be a regular file below a help root;
+    // devices, pipes and files elsewhere are refused before they are opened.
+    const QFileInfo info(path);
+    const QString real = info.canonicalFilePath();
+    if (path.isEmpty() || real.isEmpty())
+        return std::nullopt;
+    const QFileInfo target(real);
+    if (!target.isFile() || target.isSymLink() || target.size() > maxBytes)
+        return std::nullopt;
+    bool inside = false;
+    for (const QString& root : helpRoots(stitch)) {
+        const QString base = QFileInfo(root).canonicalFilePath();
+        if (!base.isEmpty() && real.startsWith(base + QLatin1Char('/'))) {
+            inside = true;
+            break;
+        }
+    }
+    if (!inside)
+        return std::nullopt;
+    QFile file(real);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    // The size is checked again on what arrives: the file may grow after the check above.
+    QByteArray bytes = file.read(maxBytes + 1);
+    if (bytes.size() > maxBytes)
+        return std::nullopt;
+    return bytes;
 }
 
 QString helpPagePath(const TStitch& stitch, const QString& page)

@@ -3,8 +3,11 @@
 // a table of contents and one page per help context of the dialogs. A page missing in the
 // current language is taken from the English help.
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 class TStitch;
 
@@ -38,3 +41,16 @@ QString helpPagePath(const TStitch& stitch, const QString& page);
 
 // The file of the page of `context` (see helpPagePath); empty for an unknown context.
 QString helpContextPath(const TStitch& stitch, int context);
+
+// The most bytes the help window reads for a page, and for a picture or style sheet a page
+// names.
+inline constexpr qint64 kMaxHelpPageBytes = 1 << 20;
+inline constexpr qint64 kMaxHelpResourceBytes = 8 << 20;
+
+// The folders whose files the help window may read (each ends with a separator).
+QStringList helpRoots(const TStitch& stitch);
+
+// The contents of `path` when it is a regular file inside one of the help roots (symbolic
+// links followed) of at most `maxBytes` bytes; nothing otherwise, and then the file is not
+// opened unless it is such a file that turned out larger while it was read.
+std::optional<QByteArray> readHelpResource(const TStitch& stitch, const QString& path, qint64 maxBytes);

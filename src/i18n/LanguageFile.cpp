@@ -157,8 +157,12 @@ void selectLanguage(TStitch& stitch, SettingsStore& store, const QString& name)
     for (const auto& [key, text] : LanguageFile::pairLines(keys, translations))
         stitch.Language.insert(key, text);
     stitch.DefaultLanguage = fileName;
-    store.writeString(QStringLiteral("DefaultLanguage"), fileName);
-    store.sync();
+    // The choice is in use from now on; a failure to keep it for the next start is reported.
+    // The start-up's own choice, already stored, writes nothing.
+    if (store.readString(QStringLiteral("DefaultLanguage")) != fileName) {
+        store.writeString(QStringLiteral("DefaultLanguage"), fileName);
+        store.syncOrThrow();
+    }
 }
 
 QStringList languageNamesIn(const QString& folder)

@@ -42,6 +42,7 @@ QList<std::pair<QString, QString>> pairLines(const QStringList& keys, const QStr
 // translation table is replaced, `DefaultLanguage` becomes the file's name and the setting
 // "DefaultLanguage" is written. Both files are read before anything changes: when either
 // cannot be read the QuillError leaves the table, the language and the setting as they were.
+// When the setting cannot be written, the language is in use and the QuillError says so.
 void selectLanguage(TStitch& stitch, SettingsStore& store, const QString& name);
 
 // One entry of the Languages menu.

@@ -3,12 +3,12 @@
 #include "FieldSplit.h"
 #include "core/DataPaths.h"
 #include "core/QuillError.h"
+#include "core/SafeSave.h"
 #include "core/TStitch.h"
 #include "core/TextCodec.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -141,11 +141,5 @@ QByteArray characterSetFileBytes(const TCharacterInfo& info)
 void saveCharacterSetFile(const QString& path, const TCharacterInfo& info)
 {
     const QByteArray bytes = characterSetFileBytes(info);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw QuillError(QStringLiteral("Cannot write the character set file \"%1\": %2"),
-                         {shownPath(path), QuillError::translatable(file.errorString())});
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw QuillError(QStringLiteral("Cannot write the character set file \"%1\": %2"),
-                         {shownPath(path), QuillError::translatable(file.errorString())});
+    writeFileSafely(path, bytes, SaveMessage::keyed("Cannot write the character set file \"%1\": %2"));
 }

@@ -3,13 +3,13 @@
 #include "FieldSplit.h"
 #include "core/DataPaths.h"
 #include "core/QuillError.h"
+#include "core/SafeSave.h"
 #include "core/TStitch.h"
 #include "core/TextCodec.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -219,11 +219,5 @@ QByteArray paletteFileBytes(const PaletteFileData& data)
 void savePalette(const QString& path, const PaletteFileData& data)
 {
     const QByteArray bytes = paletteFileBytes(data);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw QuillError(QStringLiteral("Cannot write the palette file \"%1\": %2"),
-                         {shownPath(path), QuillError::translatable(file.errorString())});
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw QuillError(QStringLiteral("Cannot write the palette file \"%1\": %2"),
-                         {shownPath(path), QuillError::translatable(file.errorString())});
+    writeFileSafely(path, bytes, SaveMessage::keyed("Cannot write the palette file \"%1\": %2"));
 }

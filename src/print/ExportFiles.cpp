@@ -1,16 +1,11 @@
 #include "ExportFiles.h"
 
 #include "core/QuillError.h"
+#include "core/SafeSave.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QTemporaryFile>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 QString exportTypeCaption(TExportType type)
@@ -127,7 +122,8 @@ QStringList existingFiles(const QStringList& paths)
 void makeExportFolder(const QString& folder)
 {
     if (folder.trimmed().isEmpty() || !QDir().mkpath(folder) || !QFileInfo(folder).isDir())
-        throw QuillError(QString::fromLatin1(kFoldernameNotValid));
+        throw QuillError(QString::fromLatin1(kFoldernameNotValidNamed),
+                         {QDir::toNativeSeparators(folder)});
 }
 
 QString defaultExportFolder(const TExportFolderInput& in)
@@ -166,27 +162,13 @@ struct ExportPictureWriter::Impl
     QString folder, fileName;
     TExportType type = etPNG;
     int quality = 70;
-    std::vector<std::unique_ptr<QTemporaryFile>> pages;
+    std::vector<std::unique_ptr<SafeSaveFile>> pages;
     bool committed = false;
 };
 
 namespace {
 
-[[noreturn]] void writeFailed(const QString& path, const QString& reason)
-{
-    throw QuillError(QStringLiteral("Cannot write the page picture \"%1\": %2."),
-                     {QDir::toNativeSeparators(path), QuillError::translatable(reason)});
-}
-
-mode_t processUmask()
-{
-    static const mode_t mask = [] {
-        const mode_t m = ::umask(0);
-        ::umask(m);
-        return m;
-    }();
-    return mask;
-}
+const char* kPagePictureFailed = "Cannot write the page picture \"%1\": %2.";
 
 const char* formatOf(TExportType type)
 {
@@ -219,22 +201,21 @@ ExportPictureWriter::~ExportPictureWriter() = default;
 
 void ExportPictureWriter::add(const QImage& page)
 {
-    auto file = std::make_unique<QTemporaryFile>(withSlash(d->folder)
-                                                 + QStringLiteral(".quillmark-page-XXXXXX"));
-    if (!file->open())
-        writeFailed(d->folder, file->errorString());
-    // The page becomes an ordinary file of the user's, not one only its owner may read.
-    ::fchmod(file->handle(), 0666 & ~processUmask());
-    QImageWriter writer(file.get(), formatOf(d->type));
+    // The page's name is known only when the number of pages is: it is written beside the
+    // pages under a temporary name and takes its own at the commit.
+    const QString name = exportFileNames(d->folder, d->fileName, d->type, count() + 1).constLast();
+    auto file = std::make_unique<SafeSaveFile>(name, SaveMessage::keyed(kPagePictureFailed));
+    QImageWriter writer(&file->device(), formatOf(d->type));
     if (d->type == etJPEG)
         writer.setQuality(d->quality);
     // BMP keeps the page as it is; JPEG has no alpha and PNG needs none: the pages are white.
     const QImage picture = d->type == etBMP ? page : page.convertToFormat(QImage::Format_RGB32);
-    if (!writer.write(picture))
-        writeFailed(file->fileName(), writer.errorString());
-    if (!file->flush() || ::fsync(file->handle()) != 0)
-        writeFailed(file->fileName(), file->errorString());
-    file->close();
+    const bool written = writer.write(picture);
+    // A failed write is told with the system's reason (finishWriting throws it); the encoder's
+    // own reason only when the disk took every byte.
+    file->finishWriting();
+    if (!written)
+        file->fail(name, writer.errorString());
     d->pages.push_back(std::move(file));
 }
 
@@ -256,15 +237,11 @@ QStringList ExportPictureWriter::commit(bool overwrite)
         if (!existing.isEmpty())
             throw QuillError(QStringLiteral("File exists: %1"), {QDir::toNativeSeparators(existing.first())});
     }
-    for (size_t i = 0; i < d->pages.size(); ++i) {
-        QTemporaryFile& file = *d->pages[i];
-        const QString& target = names[qsizetype(i)];
-        // rename() replaces an existing target in one step; QFile::rename would refuse.
-        if (std::rename(QFile::encodeName(file.fileName()).constData(),
-                        QFile::encodeName(target).constData()) != 0)
-            writeFailed(target, QString::fromLocal8Bit(std::strerror(errno)));
-        file.setAutoRemove(false);
-    }
+    QList<std::pair<SafeSaveFile*, QString>> commits;
+    for (size_t i = 0; i < d->pages.size(); ++i)
+        commits.append({d->pages[i].get(), names[qsizetype(i)]});
+    // All pages or none: a failed rename puts the earlier pages back.
+    SafeSaveFile::commitTogether(commits);
     d->committed = true;
     return names;
 }

@@ -21,6 +21,8 @@ bool exportTypeFromName(const QString& name, TExportType& type);
 // Message keys (English texts; callers translate them for the user).
 inline constexpr const char* kFilenameNotValid = "Filename is not valid";
 inline constexpr const char* kFoldernameNotValid = "Foldername is not valid";
+// The same naming the folder (where no folder field shows it).
+inline constexpr const char* kFoldernameNotValidNamed = "Foldername is not valid: %1";
 
 // Empty when the name can be used, else the message key kFilenameNotValid: the name is empty
 // or holds one of " * / : < > ? \ |.
@@ -33,8 +35,8 @@ QStringList exportFileNames(const QString& folder, const QString& fileName, TExp
 // Those of `paths` that exist already (the dialog asks once before replacing them).
 QStringList existingFiles(const QStringList& paths);
 
-// Creates `folder` with every missing parent; throws QuillError(kFoldernameNotValid) when that
-// fails or the name is empty.
+// Creates `folder` with every missing parent; throws QuillError(kFoldernameNotValidNamed) when
+// that fails or the name is empty.
 void makeExportFolder(const QString& folder);
 
 // The print dialog's default export folder when it is shown: without a file name chosen by
@@ -76,8 +78,10 @@ public:
     int count() const;
     // The names the pages will get.
     QStringList fileNames() const;
-    // Renames the pages to their names and returns them. Without `overwrite`, an existing
-    // target stops the commit before any file is renamed (QuillError naming the first one).
+    // Renames the pages to their names and returns them; when one rename fails, the pages
+    // already renamed are taken back (earlier files of those names return). Without
+    // `overwrite`, an existing target stops the commit before any file is renamed (QuillError
+    // naming the first one).
     QStringList commit(bool overwrite);
 
 private:

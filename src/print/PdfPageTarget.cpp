@@ -2,13 +2,13 @@
 
 #include "TPreview.h"
 #include "core/QuillError.h"
+#include "core/SafeSave.h"
 
 #include <QDir>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 PagedDeviceTarget::PagedDeviceTarget(QPagedPaintDevice& device) : m_device(device)
 {
@@ -38,16 +38,18 @@ void PagedDeviceTarget::finish()
 struct PdfPageTarget::Impl
 {
     QString path;
-    QSaveFile file;
+    std::unique_ptr<SafeSaveFile> file;
     std::unique_ptr<QPdfWriter> writer;
     QPainter painter;
 };
 
 namespace {
 
+const char* kPdfFailed = "Cannot write the PDF file \"%1\": %2.";
+
 [[noreturn]] void pdfFailed(const QString& path, const QString& reason)
 {
-    throw QuillError(QStringLiteral("Cannot write the PDF file \"%1\": %2."),
+    throw QuillError(QString::fromLatin1(kPdfFailed),
                      {QDir::toNativeSeparators(path), QuillError::translatable(reason)});
 }
 
@@ -57,10 +59,8 @@ PdfPageTarget::PdfPageTarget(const QString& path, const TPreview& preview, const
     : d(std::make_unique<Impl>())
 {
     d->path = path;
-    d->file.setFileName(path);
-    if (!d->file.open(QIODevice::WriteOnly))
-        pdfFailed(path, d->file.errorString());
-    d->writer = std::make_unique<QPdfWriter>(&d->file);
+    d->file = std::make_unique<SafeSaveFile>(path, SaveMessage::keyed(kPdfFailed));
+    d->writer = std::make_unique<QPdfWriter>(&d->file->device());
     const int dpi = preview.pixelsPerInch > 0 ? preview.pixelsPerInch : 72;
     d->writer->setResolution(dpi);
     d->writer->setTitle(title);
@@ -81,7 +81,7 @@ PdfPageTarget::~PdfPageTarget()
     if (d->painter.isActive())
         d->painter.end();
     d->writer.reset();
-    d->file.cancelWriting();
+    // The safe save removes its temporary file.
 }
 
 QPainter& PdfPageTarget::painter()
@@ -91,6 +91,9 @@ QPainter& PdfPageTarget::painter()
 
 void PdfPageTarget::beginPage()
 {
+    // A failed write stops the job at the next page instead of drawing the rest for nothing.
+    if (d->file->failed())
+        d->file->finishWriting();
     if (!d->writer->newPage())
         pdfFailed(d->path, QStringLiteral("a new page could not be begun"));
     markFresh();
@@ -101,6 +104,6 @@ void PdfPageTarget::finish()
     if (d->painter.isActive() && !d->painter.end())
         pdfFailed(d->path, QStringLiteral("the last page could not be ended"));
     d->writer.reset();
-    if (!d->file.commit())
-        pdfFailed(d->path, d->file.errorString());
+    // Committed only when every byte the writer gave reached the disk.
+    d->file->commit();
 }

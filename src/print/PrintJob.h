@@ -115,3 +115,7 @@ QStringList existingExportTargets(const TExportRequest& request, int pages);
 // file without `overwrite` (nothing is written), or a failed drawing or write.
 QStringList exportPages(PrintJob& job, const TExportRequest& request,
                         const PrintJob::Progress& progress = {});
+// Throws QuillError ("There is not enough memory for a page of W x H pixels.") when a page
+// picture of that size and the encoder's copy of it need more than `available` bytes (-1: not
+// known, nothing refused). Checked before the first page is drawn.
+void checkPageMemory(qint64 width, qint64 height, qint64 available);

@@ -1,6 +1,7 @@
 #include "PrinterStatus.h"
 
 #include <QHash>
+#include <QLibrary>
 #include <bit>
 
 namespace PrinterStatus {
@@ -64,6 +65,63 @@ quint32 word(int queueState, const QStringList& reasons)
         break;
     }
     return bits;
+}
+
+QStringList parseReasons(const QString& value)
+{
+    QStringList reasons;
+    for (const QString& part : value.split(u',', Qt::SkipEmptyParts)) {
+        const QString reason = part.trimmed();
+        if (!reason.isEmpty() && reason != QLatin1String("none"))
+            reasons << reason;
+    }
+    return reasons;
+}
+
+namespace {
+
+// The parts of the CUPS library's interface that the reasons need (its stable C interface,
+// declared here so that the build needs no CUPS headers and the program runs without CUPS).
+struct CupsOption
+{
+    char* name;
+    char* value;
+};
+struct CupsDest
+{
+    char* name;
+    char* instance;
+    int isDefault;
+    int numOptions;
+    CupsOption* options;
+};
+using GetNamedDest = CupsDest* (*)(void* http, const char* name, const char* instance);
+using GetOption = const char* (*)(const char* name, int numOptions, CupsOption* options);
+using FreeDests = void (*)(int numDests, CupsDest* dests);
+
+} // namespace
+
+QStringList systemReasons(const QString& printer)
+{
+    if (printer.isEmpty())
+        return {};
+    static QLibrary cups(QStringLiteral("cups"), 2);
+    static const bool loaded = cups.load();
+    if (!loaded)
+        return {};
+    static const auto getNamedDest = reinterpret_cast<GetNamedDest>(cups.resolve("cupsGetNamedDest"));
+    static const auto getOption = reinterpret_cast<GetOption>(cups.resolve("cupsGetOption"));
+    static const auto freeDests = reinterpret_cast<FreeDests>(cups.resolve("cupsFreeDests"));
+    if (!getNamedDest || !getOption || !freeDests)
+        return {};
+    const QByteArray name = printer.toUtf8();
+    CupsDest* dest = getNamedDest(nullptr, name.constData(), nullptr);
+    if (!dest)
+        return {};
+    const char* value = getOption("printer-state-reasons", dest->numOptions, dest->options);
+    const QStringList reasons = value ? parseReasons(QString::fromUtf8(value)) : QStringList();
+    freeDests(1, dest);
+    return reasons;
 }
 
 } // namespace PrinterStatus

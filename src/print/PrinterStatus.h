@@ -29,4 +29,11 @@ QString text(quint32 status);
 // ("media-empty-error", "paused", ...; the "-error", "-warning" and "-report" endings are
 // ignored). Unknown reasons add nothing.
 quint32 word(int queueState, const QStringList& reasons = {});
+
+// The reasons of a "printer-state-reasons" value: comma-separated; "none" or empty for none.
+QStringList parseReasons(const QString& value);
+
+// The state reasons the print system (CUPS) gives for `printer`, read through the system's
+// CUPS library when it is there; empty when it is not, the printer is unknown or has none.
+QStringList systemReasons(const QString& printer);
 } // namespace PrinterStatus

@@ -86,6 +86,7 @@ void TPreview::setExportMetrics(const TPrintOptions& options, const TLayoutInput
 bool TPreview::calc(const TPrintOptions& options, const TLayoutInput& input)
 {
     pages.clear();
+    pageTooSmall = false;
     if (options.exportMode)
         setExportMetrics(options, input);
     else
@@ -141,6 +142,17 @@ bool TPreview::calc(const TPrintOptions& options, const TLayoutInput& input)
     const qint32 bp = G ? borderPX : 0;
     const qint32 header = titleHeightPx + CommentHeightPX;
 
+    // Every chart page holds at least one cell. A page too small for one (the first page below
+    // its title, or any later page) would print only blank pages: the layout is refused.
+    pageTooSmall = options.design && W > 0 && H > 0
+        && (floorDiv(pagewidth - borderPX, gw) < 1 || floorDiv(pageheight - header - borderPX, gh) < 1
+            || floorDiv(pagewidth - bp, gw) < 1 || floorDiv(pageheight - bp, gh) < 1);
+    if (pageTooSmall) {
+        pages.clear();
+        hpages = vpages = pageNumber = keyLines = 0;
+        return true;
+    }
+
     // Key places on a page: as many as fit, at most n, and at least one while there are
     // entries, so that no layout leaves the key with no place at all.
     const auto places = [n](qint64 fit) -> qint32 {
@@ -169,8 +181,8 @@ bool TPreview::calc(const TPrintOptions& options, const TLayoutInput& input)
     const qint32 KT = position == pTop ? kh + LegendDistance : 0;
     first.xOffcetPx = KL;
     first.yOffcetPx = header + KT;
-    first.cellsX = std::max(0, std::min(floorDiv(pagewidth - KL - borderPX, gw), W));
-    first.cellsY = std::max(0, std::min(floorDiv(pageheight - first.yOffcetPx - borderPX, gh), H));
+    first.cellsX = std::min(moreCells(floorDiv(pagewidth - KL - borderPX, gw), W), W);
+    first.cellsY = std::min(moreCells(floorDiv(pageheight - first.yOffcetPx - borderPX, gh), H), H);
     first.xOffcetPx += IL;
     first.yOffcetPx += IT;
     first.cellXFirst = first.cellYFirst = 0;
@@ -211,8 +223,9 @@ bool TPreview::calc(const TPrintOptions& options, const TLayoutInput& input)
         // The first row makes room for o key rows. Its pages keep the ruler margin above the
         // chart, so the margin is taken off whether or not grid numbers are on.
         const qint32 top = header + o * kh + LegendDistance;
+        // A key that leaves the first row no cell goes onto pages of its own.
         const qint32 cellsY = std::min(floorDiv(pageheight - top - borderPX, gh), H);
-        if (cellsY < 0)
+        if (cellsY < std::min(1, H))
             return fallBackToSeparate(options, input);
         for (qint32 c = 0; c < U; ++c) {
             TMyPage& p = pages[{c, 0}];
@@ -270,7 +283,7 @@ bool TPreview::calc(const TPrintOptions& options, const TLayoutInput& input)
         // The first column makes room for o key columns; its pages keep the ruler margin left
         // of the chart.
         const qint32 cellsX = std::min(floorDiv(pagewidth - o * kw - borderPX, gw), W);
-        if (cellsX < 0)
+        if (cellsX < std::min(1, W))
             return fallBackToSeparate(options, input);
         for (qint32 r = 0; r < S; ++r) {
             TMyPage& p = pages[{0, r}];

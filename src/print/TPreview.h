@@ -82,6 +82,11 @@ public:
     bool calc(const TPrintOptions& options, const TLayoutInput& input);
     static constexpr const char* kTooManyColorsMessage =
         "Project has too many colors. For best result of printing use Separate position";
+    // Set by `calc` when chart pages are chosen and a page cannot hold one cell: the table is
+    // then empty and nothing is printed; the caller shows kPageTooSmallMessage.
+    bool pageTooSmall = false;
+    static constexpr const char* kPageTooSmallMessage =
+        "A page cannot hold one cell of the chart. Make the cells smaller or the pages larger.";
 
     // The thumbnail map of the page table into a picture of `size` (white background).
     void drawThumbnails(QPainter& painter, const QSize& size, const TPrintOptions& options) const;

@@ -17,7 +17,8 @@ namespace {
 QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
 
 // Applies one entry; throws QuillError saying why it is refused.
-void applyOne(const TStitch& stitch, const QString& folder, const PendingUpdate& u)
+void applyOne(const TStitch& stitch, const QString& folder, const PendingUpdate& u,
+              const InstalledVersions& installed)
 {
     const QString destination = updateDestination(stitch, u.item);
     if (destination.isEmpty() || QDir::cleanPath(u.destination) != destination)
@@ -37,6 +38,10 @@ void applyOne(const TStitch& stitch, const QString& folder, const PendingUpdate&
         throw QuillError(QStringLiteral("The pending update %1 is refused: the file was changed after its download."),
                          {shown(source)});
     checkUpdateFile(source, u.item);
+    // The user may have made or edited a file of that name since the download.
+    if (replacedFile(stitch, u.item, installed) == ReplacedFile::UsersOwn)
+        throw QuillError(QStringLiteral("The pending update %1 is refused: it would replace your own file."),
+                         {shown(destination)});
     // A help language's folder is made inside the help folder when it is new.
     const QString targetFolder = QFileInfo(destination).absolutePath();
     if (!QDir().mkpath(targetFolder))
@@ -76,8 +81,8 @@ PendingUpdatesResult applyPendingUpdates(TStitch& stitch)
     }
     for (const PendingUpdate& u : updates) {
         try {
-            applyOne(stitch, folder, u);
-            installed.record(u.item);
+            applyOne(stitch, folder, u, installed);
+            installed.record(u.item, u.sha256);
             result.applied << QDir::cleanPath(u.destination);
         } catch (const QuillError& e) {
             result.refused << e.message();

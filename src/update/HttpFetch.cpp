@@ -7,30 +7,65 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
+#include <atomic>
+
 namespace {
 
 constexpr int kMaxRedirects = 5;
 
+std::atomic<bool> g_loopbackForTests{false};
+
 bool isLoopback(const QString& host)
 {
-    if (host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0)
-        return true;
     const QHostAddress address(host);
     return !address.isNull() && address.isLoopback();
 }
 
+// A host that names this machine or its own network link rather than a server: "localhost"
+// and its subdomains, loopback and unspecified addresses (0.0.0.0 reaches this machine too),
+// link-local addresses, and IPv4 addresses written inside IPv6 ones.
+bool isLocalHost(const QString& host)
+{
+    const QString name = host.toLower();
+    if (name == QLatin1String("localhost") || name.endsWith(QLatin1String(".localhost"))
+        || name == QLatin1String("localhost."))
+        return true;
+    QHostAddress address(name);
+    if (address.isNull())
+        return false;
+    bool mapped = false;
+    const quint32 v4 = address.toIPv4Address(&mapped);
+    if (mapped)
+        address = QHostAddress(v4);
+    return address.isLoopback() || address.isNull() || address == QHostAddress::AnyIPv4
+        || address == QHostAddress::AnyIPv6 || address.isLinkLocal();
+}
+
 } // namespace
+
+void setLoopbackForTests(bool allowed)
+{
+    g_loopbackForTests = allowed;
+}
+
+bool loopbackAllowedForTests()
+{
+    return g_loopbackForTests;
+}
 
 QString refusedAddress(const QUrl& url)
 {
     if (!url.isValid() || url.host().isEmpty())
         return QStringLiteral("The address %1 is not a valid web address.");
     const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("https"))
+    if (g_loopbackForTests && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        && isLoopback(url.host()))
         return {};
-    if (scheme == QLatin1String("http") && isLoopback(url.host()))
-        return {};
-    return QStringLiteral("The address %1 is refused: updates are fetched over HTTPS only.");
+    if (scheme != QLatin1String("https"))
+        return QStringLiteral("The address %1 is refused: updates are fetched over HTTPS only.");
+    if (isLocalHost(url.host()))
+        return QStringLiteral("The address %1 is refused: it names this computer, not an update server.");
+    return {};
 }
 
 HttpFetch::HttpFetch(QNetworkAccessManager& manager, QObject* parent)
@@ -82,9 +117,8 @@ void HttpFetch::start(const QUrl& url, const Limits& limits)
     connect(m_reply, &QNetworkReply::finished, this, &HttpFetch::onFinished);
     connect(m_reply, &QNetworkReply::redirected, this, [this](const QUrl& target) {
         // The redirect is checked as the first address was.
-        if (!refusedAddress(target).isEmpty())
-            stop(FetchResult::Refused,
-                 QStringLiteral("The address %1 is refused: updates are fetched over HTTPS only."));
+        if (const QString refused = refusedAddress(target); !refused.isEmpty())
+            stop(FetchResult::Refused, refused);
     });
     m_timer->start(limits.timeoutMs);
 }

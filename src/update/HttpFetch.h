@@ -1,7 +1,8 @@
 #pragma once
 // One HTTP GET of the update check, with the limits every fetch from the update server has:
-// only HTTPS (plain HTTP to this machine's loopback address is allowed, for a local server),
-// redirects only to equally safe addresses, an overall time-out, and a size limit checked
+// only HTTPS to a host other than this machine (the update tests alone may reach their local
+// server over plain HTTP, through setLoopbackForTests), redirects only to addresses that pass
+// the same check, an overall time-out, and a size limit checked
 // against the announced length and against every piece as it arrives. Runs in the event loop
 // and never blocks it.
 
@@ -17,9 +18,16 @@ class QNetworkAccessManager;
 
 class QTimer;
 
-// Why an address may not be fetched (translation key, with the address as %1), empty when
-// it may: HTTPS, or HTTP to a loopback host.
+// Why an address may not be fetched or opened (translation key, with the address as %1),
+// empty when it may: HTTPS to a host that is not this machine (no loopback, unspecified or
+// link-local address, no "localhost" name). Only while the test switch is on, plain HTTP or
+// HTTPS to a loopback address is accepted too.
 QString refusedAddress(const QUrl& url);
+
+// The update tests' switch: their loopback server is reachable over plain HTTP while it is
+// on. Off by default; nothing but a test turns it on.
+void setLoopbackForTests(bool allowed);
+bool loopbackAllowedForTests();
 
 struct FetchResult
 {

@@ -69,34 +69,62 @@ QList<TVersionInfo> readItems(const XmlNode* list, TUpdateType type, const QStri
 }
 
 void writeItems(QXmlStreamWriter& xml, const QString& list, const QString& element,
-                const QString& nameAttribute, const QList<TVersionInfo>& items)
+                const QString& nameAttribute, const QList<TVersionInfo>& items,
+                const QHash<QString, QByteArray>& written)
 {
     xml.writeStartElement(list);
     for (const TVersionInfo& item : items) {
         xml.writeStartElement(element);
         xml.writeAttribute(nameAttribute, item.Name);
+        if (item.updateType == utHelp && !item.Filename.isEmpty())
+            xml.writeAttribute(QStringLiteral("Filename"), item.Filename);
         xml.writeAttribute(QStringLiteral("Major"), QString::number(item.Major));
         xml.writeAttribute(QStringLiteral("Minor"), QString::number(item.Minor));
         xml.writeAttribute(QStringLiteral("Release"), QString::number(item.Release));
+        if (const QByteArray sha = written.value(InstalledVersions::writtenKey(item)); !sha.isEmpty())
+            xml.writeAttribute(QStringLiteral("Sha256"), QString::fromLatin1(sha));
         xml.writeEndElement();
     }
     xml.writeEndElement();
 }
 
+void readWritten(const XmlNode* list, const QList<TVersionInfo>& items, QHash<QString, QByteArray>* written)
+{
+    if (!list)
+        return;
+    for (int i = 0; i < items.size() && i < list->children.size(); ++i) {
+        const QByteArray sha = list->children.at(i).attribute(QStringLiteral("Sha256")).trimmed().toLatin1();
+        if (!sha.isEmpty())
+            written->insert(InstalledVersions::writtenKey(items.at(i)), sha);
+    }
+}
+
 } // namespace
 
-const TVersionInfo* InstalledVersions::find(TUpdateType type, const QString& name) const
+QString InstalledVersions::writtenKey(const TVersionInfo& item)
+{
+    return QString::number(int(item.updateType)) + u'/' + item.Name
+        + (item.updateType == utHelp ? u'/' + item.Filename : QString());
+}
+
+const TVersionInfo* InstalledVersions::find(TUpdateType type, const QString& name, const QString& page) const
 {
     if (type == utProgram)
         return &program;
     const QList<TVersionInfo>& list = type == utHelp ? helps : palettes;
-    for (const TVersionInfo& v : list)
-        if (v.Name == name)
+    const TVersionInfo* language = nullptr;
+    for (const TVersionInfo& v : list) {
+        if (v.Name != name)
+            continue;
+        if (type == utPalette || v.Filename == page)
             return &v;
-    return nullptr;
+        if (v.Filename.isEmpty())
+            language = &v;
+    }
+    return language;
 }
 
-void InstalledVersions::record(const TVersionInfo& item)
+void InstalledVersions::record(const TVersionInfo& item, const QByteArray& sha256)
 {
     if (item.updateType == utProgram) {
         program = item;
@@ -109,8 +137,13 @@ void InstalledVersions::record(const TVersionInfo& item)
     entry.Minor = item.Minor;
     entry.Release = item.Release;
     entry.updateType = item.updateType;
+    // A help version belongs to its page, so that the language's other pages stay offered.
+    if (item.updateType == utHelp)
+        entry.Filename = item.Filename;
+    if (!sha256.isEmpty())
+        written.insert(writtenKey(entry), sha256);
     for (TVersionInfo& v : list)
-        if (v.Name == item.Name) {
+        if (v.Name == entry.Name && v.Filename == entry.Filename) {
             v = entry;
             return;
         }
@@ -141,6 +174,11 @@ InstalledVersions readInstalledVersions(const QByteArray& bytes, const QString& 
                                 QStringLiteral("Language"), false, source);
     installed.palettes = readItems(root.child(QStringLiteral("Palettes")), utPalette,
                                    QStringLiteral("Name"), false, source);
+    // Palettes are known by their name alone.
+    for (TVersionInfo& v : installed.palettes)
+        v.Filename.clear();
+    readWritten(root.child(QStringLiteral("Helps")), installed.helps, &installed.written);
+    readWritten(root.child(QStringLiteral("Palettes")), installed.palettes, &installed.written);
     return installed;
 }
 
@@ -157,9 +195,9 @@ QByteArray installedVersionsBytes(const InstalledVersions& versions)
     xml.writeAttribute(QStringLiteral("Release"), QString::number(versions.program.Release));
     xml.writeEndElement();
     writeItems(xml, QStringLiteral("Helps"), QStringLiteral("Help"), QStringLiteral("Language"),
-               versions.helps);
+               versions.helps, versions.written);
     writeItems(xml, QStringLiteral("Palettes"), QStringLiteral("Palette"), QStringLiteral("Name"),
-               versions.palettes);
+               versions.palettes, versions.written);
     xml.writeEndElement();
     xml.writeEndDocument();
     return out;
@@ -175,8 +213,11 @@ UpdateOffers compareVersions(const InstalledVersions& installed, const UpdateCat
     // Help pages and palettes: the latest item of each key, when it is later than what is
     // installed (or nothing of that name is installed).
     const auto collect = [&](const QList<TVersionInfo>& items, QList<UpdateOffer>* out) {
-        for (const TVersionInfo& item : items) {
+        for (TVersionInfo item : items) {
             const bool help = item.updateType == utHelp;
+            // A palette's file is named after the palette that the list shows.
+            if (!help)
+                item.Filename = paletteUpdateFileName(item.Name);
             if (!isPlainUpdateFileName(item.Filename, item.updateType)) {
                 offers.refused.append({QStringLiteral("The update \"%1\" was refused: its file name \"%2\" is not a plain name of its folder."),
                                        {item.Name, item.Filename}});
@@ -187,7 +228,7 @@ UpdateOffers compareVersions(const InstalledVersions& installed, const UpdateCat
                                        {item.Name}});
                 continue;
             }
-            const TVersionInfo* current = installed.find(item.updateType, item.Name);
+            const TVersionInfo* current = installed.find(item.updateType, item.Name, item.Filename);
             if (current && !isLaterVersion(*current, item))
                 continue;
             UpdateOffer offer{item, current ? std::optional<TVersionInfo>(*current) : std::nullopt};

@@ -8,12 +8,15 @@
 // palette items with their "Name". "Helps" and "Palettes" may be absent.
 //
 // The installed versions ("CurrentVersion.xml" in the per-user data folder): the root's
-// children "ProgramRelease" (the program), "Helps" (items with "Language") and "Palettes"
-// (items with "Name"), each with the three version attributes.
+// children "ProgramRelease" (the program), "Helps" (items with "Language", and "Filename" for
+// the version of one page; without it the version holds for the language's pages that have
+// no entry of their own) and "Palettes" (items with "Name"), each with the three version
+// attributes, and "Sha256" on an item an update wrote (of the file it wrote).
 
 #include "VersionInfo.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -28,13 +31,19 @@ struct UpdateCatalogue
 struct InstalledVersions
 {
     TVersionInfo program;
+    // Help entries keep their page in Filename (empty: the whole language).
     QList<TVersionInfo> helps;
     QList<TVersionInfo> palettes;
+    // The SHA-256 (hexadecimal) of the file an update wrote, by writtenKey of its item.
+    QHash<QString, QByteArray> written;
 
-    // The installed item of that type and name, or null.
-    const TVersionInfo* find(TUpdateType type, const QString& name) const;
-    // Records `item` as installed: replaces the entry of the same type and name, or adds one.
-    void record(const TVersionInfo& item);
+    // The installed item of that type and name (and, for a help page, of that page, else of
+    // its whole language), or null.
+    const TVersionInfo* find(TUpdateType type, const QString& name, const QString& page = QString()) const;
+    // Records `item` as installed (a help item for its page): replaces the entry of the same
+    // type and name (and page), or adds one; `sha256` is the file the update wrote.
+    void record(const TVersionInfo& item, const QByteArray& sha256 = QByteArray());
+    static QString writtenKey(const TVersionInfo& item);
 };
 
 // The largest list the check reads, and the most items of each kind it keeps.
@@ -57,6 +66,8 @@ struct UpdateOffer
     TVersionInfo item;
     // The installed version of the same item, absent when it is not installed.
     std::optional<TVersionInfo> installed;
+    // The file it writes takes the place of a shipped file of that name.
+    bool replacesShipped = false;
 };
 
 struct UpdateOffers
@@ -73,5 +84,6 @@ struct UpdateOffers
 
 // What the list offers over what is installed: the program candidate (programCandidate), and
 // every help page and palette that is not installed or is later than the installed one (the
-// latest item of each language and file name, or of each palette name).
+// latest item of each language and file name, or of each palette name). A palette's file is
+// named after its Name (paletteUpdateFileName), whatever the list's "Filename" says.
 UpdateOffers compareVersions(const InstalledVersions& installed, const UpdateCatalogue& catalogue);

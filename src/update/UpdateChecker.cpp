@@ -122,8 +122,8 @@ bool UpdateChecker::check()
     readInstalled();
     const QUrl url = catalogueUrl();
     qCInfo(lcUpdate).noquote() << "checking" << url.toString();
-    // A server on this machine is reached directly, never through a proxy.
-    if (refusedAddress(url).isEmpty() && url.scheme() == QLatin1String("http"))
+    // The tests' server on this machine is reached directly, never through a proxy.
+    if (loopbackAllowedForTests())
         m_manager->setProxy(QNetworkProxy::NoProxy);
     else
         m_manager->setProxy(QNetworkProxy::DefaultProxy);
@@ -141,6 +141,7 @@ void UpdateChecker::catalogueFetched(const FetchResult& result)
     try {
         const UpdateCatalogue catalogue = readUpdateCatalogue(result.body, catalogueUrl().toString());
         m_offers = compareVersions(m_installed, catalogue);
+        markReplacedFiles();
     } catch (const QuillError& e) {
         qCWarning(lcUpdate).noquote() << e.message();
         emit checkFinished(false, e.translated(m_stitch));
@@ -156,6 +157,29 @@ void UpdateChecker::catalogueFetched(const FetchResult& result)
     emit checkFinished(true, QString());
 }
 
+void UpdateChecker::markReplacedFiles()
+{
+    // A user's own file is never replaced, so its update is not offered; a shipped file that
+    // an update replaces is shown as such.
+    for (QList<UpdateOffer>* list : {&m_offers.helps, &m_offers.palettes})
+        for (auto it = list->begin(); it != list->end();) {
+            switch (replacedFile(m_stitch, it->item, m_installed)) {
+            case ReplacedFile::UsersOwn:
+                m_offers.refused.append({QStringLiteral("The update \"%1\" is not offered: it would replace your own file %2."),
+                                         {it->item.Name, QDir::toNativeSeparators(updateDestination(m_stitch, it->item))}});
+                it = list->erase(it);
+                continue;
+            case ReplacedFile::Shipped:
+                it->replacesShipped = true;
+                break;
+            case ReplacedFile::Nothing:
+            case ReplacedFile::EarlierUpdate:
+                break;
+            }
+            ++it;
+        }
+}
+
 bool UpdateChecker::download(const QList<TVersionInfo>& selected)
 {
     if (m_downloading || isChecking())
@@ -164,7 +188,8 @@ bool UpdateChecker::download(const QList<TVersionInfo>& selected)
     for (const TVersionInfo& item : selected)
         if (item.updateType != utProgram)
             m_queue << item;
-    if (m_queue.isEmpty())
+    // The next start reads at most kMaxPendingUpdates entries.
+    if (m_queue.isEmpty() || m_queue.size() > kMaxPendingUpdates)
         return false;
     m_downloading = true;
     m_next = 0;
@@ -203,6 +228,14 @@ void UpdateChecker::fetchNext()
                       }), all.end());
             all << u;
         }
+        // The manifest holds what the next start reads: the earliest waiting downloads give
+        // way (they are offered again by the next check).
+        while (all.size() > kMaxPendingUpdates) {
+            qCWarning(lcUpdate).noquote() << "dropped the waiting update" << all.first().destination;
+            if (const QString source = fileInFolder(folder, QFileInfo(all.first().source).fileName()); !source.isEmpty())
+                QFile::remove(source);
+            all.removeFirst();
+        }
         try {
             writeFileSafely(manifest, manifestBytes(all), QStringLiteral("update manifest"));
         } catch (const QuillError& e) {
@@ -216,7 +249,8 @@ void UpdateChecker::fetchNext()
     if (updateDestination(m_stitch, item).isEmpty()) {
         finishDownload(DownloadError,
                        translated(QStringLiteral("The update \"%1\" was refused: its file name \"%2\" is not a plain name of its folder."),
-                                  {item.Name, item.Filename}));
+                                  {item.Name, item.updateType == utPalette ? paletteUpdateFileName(item.Name)
+                                                                           : item.Filename}));
         return;
     }
     qCInfo(lcUpdate).noquote() << "downloading" << item.URL;
@@ -237,9 +271,10 @@ void UpdateChecker::fileFetched(const FetchResult& result)
         return;
     }
     TVersionInfo item = m_queue.at(m_next - 1);
+    const QString destination = updateDestination(m_stitch, item);
     // The download's own name in the folder: its place in the queue and the plain file name.
     const QString staged = pendingUpdatesFolder(m_stitch) + QStringLiteral("%1-%2-%3")
-        .arg(QDateTime::currentMSecsSinceEpoch()).arg(m_next).arg(item.Filename);
+        .arg(QDateTime::currentMSecsSinceEpoch()).arg(m_next).arg(QFileInfo(destination).fileName());
     try {
         writeFileSafely(staged, result.body, QStringLiteral("downloaded update"));
         checkUpdateFile(staged, item);
@@ -249,7 +284,7 @@ void UpdateChecker::fileFetched(const FetchResult& result)
         return;
     }
     PendingUpdate u;
-    u.destination = updateDestination(m_stitch, item);
+    u.destination = destination;
     u.source = staged;
     u.sha256 = sha256Hex(result.body);
     item.Filename = QFileInfo(u.destination).fileName();

@@ -54,7 +54,7 @@ public:
 
     // Downloads the selected help pages and palettes (program items are skipped: a program
     // is installed by the package manager). False (and no signal) when nothing is to be
-    // downloaded or something is running.
+    // downloaded, more than kMaxPendingUpdates are selected, or something is running.
     bool download(const QList<TVersionInfo>& selected);
     bool isDownloading() const { return m_downloading; }
     // Stops a running check or download.
@@ -73,6 +73,7 @@ signals:
 
 private:
     void catalogueFetched(const FetchResult& result);
+    void markReplacedFiles();
     void fetchNext();
     void fileFetched(const FetchResult& result);
     void finishDownload(int code, const QString& message);

@@ -1,7 +1,9 @@
 #include "UpdateManifest.h"
 
+#include "UpdateCatalogue.h"
 #include "UpdateNames.h"
 #include "XmlTree.h"
+#include "core/DataPaths.h"
 #include "core/QuillError.h"
 #include "core/TStitch.h"
 #include "palettes/PaletteFile.h"
@@ -52,21 +54,80 @@ QString installedVersionsPath(const TStitch& stitch)
     return QDir::cleanPath(stitch.PathData) + QStringLiteral("/CurrentVersion.xml");
 }
 
-QString updateDestination(const TStitch& stitch, const TVersionInfo& item)
+namespace {
+
+// The file of `item` below the data folder `root` (palettes, or the help with its language).
+QString updateFileIn(const QString& root, const TVersionInfo& item)
 {
-    if (!isPlainUpdateFileName(item.Filename, item.updateType))
-        return {};
     switch (item.updateType) {
-    case utPalette:
-        return fileInFolder(stitch.PalettesPath, item.Filename);
+    case utPalette: {
+        const QString file = paletteUpdateFileName(item.Name);
+        return isPlainUpdateFileName(file, utPalette) ? fileInFolder(root, file) : QString();
+    }
     case utHelp:
-        if (!isPlainLanguageName(item.Name) || stitch.HelpPath.isEmpty())
+        if (!isPlainUpdateFileName(item.Filename, utHelp) || !isPlainLanguageName(item.Name) || root.isEmpty())
             return {};
-        return fileInFolder(fileInFolder(stitch.HelpPath, item.Name) + u'/', item.Filename);
+        return fileInFolder(fileInFolder(root, item.Name) + u'/', item.Filename);
     case utProgram:
         break;
     }
     return {};
+}
+
+QString asFolder(const QString& path)
+{
+    return path.isEmpty() || path.endsWith(u'/') ? path : path + u'/';
+}
+
+std::optional<QByteArray> readSmallFile(const QString& path, qint64 limit)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = file.read(limit + 1);
+    if (bytes.size() > limit)
+        return std::nullopt;
+    return bytes;
+}
+
+} // namespace
+
+QString updateDestination(const TStitch& stitch, const TVersionInfo& item)
+{
+    return updateFileIn(item.updateType == utPalette ? stitch.PalettesPath : stitch.HelpPath, item);
+}
+
+QString shippedUpdateFile(const TVersionInfo& item)
+{
+    const QString shipped = findShippedDataDir();
+    if (shipped.isEmpty())
+        return {};
+    return updateFileIn(asFolder(shipped) + (item.updateType == utPalette ? QStringLiteral("palettes/")
+                                                                           : QStringLiteral("help/")), item);
+}
+
+ReplacedFile replacedFile(const TStitch& stitch, const TVersionInfo& item, const InstalledVersions& installed)
+{
+    const QString destination = updateDestination(stitch, item);
+    const QString shipped = shippedUpdateFile(item);
+    const bool shippedExists = !shipped.isEmpty() && QFileInfo(shipped).isFile();
+    if (destination.isEmpty() || !QFileInfo::exists(destination))
+        return shippedExists ? ReplacedFile::Shipped : ReplacedFile::Nothing;
+    // The data folder is the shipped one itself: its file is the shipped file.
+    if (shippedExists && QFileInfo(destination).canonicalFilePath() == QFileInfo(shipped).canonicalFilePath())
+        return ReplacedFile::Shipped;
+    const std::optional<QByteArray> bytes = readSmallFile(destination, kMaxUpdateFileBytes);
+    if (!bytes)
+        return ReplacedFile::UsersOwn;
+    TVersionInfo key = item;
+    key.Filename = QFileInfo(destination).fileName();
+    // The file an earlier update wrote, unchanged since.
+    if (sha256Hex(*bytes) == installed.written.value(InstalledVersions::writtenKey(key)))
+        return shippedExists ? ReplacedFile::Shipped : ReplacedFile::EarlierUpdate;
+    // A copy of the shipped file.
+    if (shippedExists && readSmallFile(shipped, kMaxUpdateFileBytes) == bytes)
+        return ReplacedFile::Shipped;
+    return ReplacedFile::UsersOwn;
 }
 
 void checkUpdateFile(const QString& path, const TVersionInfo& item)
@@ -88,6 +149,10 @@ void checkUpdateFile(const QString& path, const TVersionInfo& item)
         const PaletteFileData palette = loadpalette(path);
         if (palette.name.trimmed().isEmpty() || palette.colors.isEmpty())
             throw QuillError(QStringLiteral("The palette %1 has no name or no colours."), {shown(path)});
+        // The palette the list offered under this name, not another one under its cover.
+        if (palette.name.trimmed() != item.Name)
+            throw QuillError(QStringLiteral("The palette %1 is named \"%2\", not \"%3\"."),
+                             {shown(path), palette.name.trimmed(), item.Name});
         break;
     }
     case utHelp:

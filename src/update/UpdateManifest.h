@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <optional>
 
 class TStitch;
 
@@ -36,12 +37,22 @@ QString pendingManifestPath(const TStitch& stitch);
 QString installedVersionsPath(const TStitch& stitch);
 
 // The data folder file that `item` (a help page or palette with a plain file name) replaces:
-// "<PalettesPath><file>" or "<HelpPath><language>/<file>"; empty when the item's names are
-// not plain, the data folder is not set, or the result would lie outside it.
+// "<PalettesPath><name>.ctb" (the palette's name, not the list's file name) or
+// "<HelpPath><language>/<file>"; empty when the item's names are not plain, the data folder
+// is not set, or the result would lie outside it.
 QString updateDestination(const TStitch& stitch, const TVersionInfo& item);
+// The shipped file of the same kind and name, empty without a shipped data folder.
+QString shippedUpdateFile(const TVersionInfo& item);
+
+// What an update of `item` would replace at its destination: nothing, a shipped file (or a
+// copy of it, or an earlier update of a shipped file), the unchanged file of an earlier
+// update, or a file of the user's own (made or edited by the user), which no update replaces.
+enum class ReplacedFile { Nothing, Shipped, EarlierUpdate, UsersOwn };
+struct InstalledVersions;
+ReplacedFile replacedFile(const TStitch& stitch, const TVersionInfo& item, const InstalledVersions& installed);
 
 // Checks a downloaded file of `item` at `path`: the size limit, and the format (a palette
-// the palette reader reads with a name and at least one colour; a help page of UTF-8 text
+// the palette reader reads with at least one colour and the item's name; a help page of UTF-8 text
 // that starts as an HTML document). Throws QuillError naming the file and the problem.
 void checkUpdateFile(const QString& path, const TVersionInfo& item);
 

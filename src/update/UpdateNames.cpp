@@ -29,6 +29,11 @@ bool isPlainUpdateFileName(const QString& name, TUpdateType type)
     return false;
 }
 
+QString paletteUpdateFileName(const QString& paletteName)
+{
+    return paletteName + QStringLiteral(".ctb");
+}
+
 bool isPlainLanguageName(const QString& name)
 {
     static const QRegularExpression plain(QStringLiteral("^[\\p{L}\\p{N}_-]{1,64}$"));

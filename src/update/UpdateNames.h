@@ -10,6 +10,9 @@
 // A plain file name with the extension of `type` (".ctb" for palettes, ".html" or ".htm" for
 // help pages); programs have no file the check accepts.
 bool isPlainUpdateFileName(const QString& name, TUpdateType type);
+// The file of a downloaded palette: its name with ".ctb" (a plain name only when the
+// palette's name makes one).
+QString paletteUpdateFileName(const QString& paletteName);
 // A help language: letters, digits, "-" and "_" only (it names a folder of the help).
 bool isPlainLanguageName(const QString& name);
 // `folder` + `name` when the result lies directly in `folder`; empty otherwise (and when

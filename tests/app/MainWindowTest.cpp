@@ -181,7 +181,7 @@ TEST_F(MainWindowTest, MenusHaveTheirCaptionsShortcutsAndStates)
         {"MenuOptions", "Options ...", "", true, true},
         {"MenuHelp", "Help", "", true, true},
         {"MenuHelpIndex", "Index ...", "F1", true, true},
-        {"MenuHomePage", "Home page", "", false, true},
+        {"MenuHomePage", "Home page", "", false, false}, // hidden without an address in the settings
         {"MenuCheckUpdates", "Check for updates ...", "", true, true},
         {"MenuAbout", "About ...", "", true, true},
         {"MenuLanguages", "Languages", "", true, true},

@@ -6,12 +6,14 @@
 #include "core/SettingsStore.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestSupport.h"
+#include "update/HttpFetch.h"
 #include "update/UpdateChecker.h"
 #include "update/ui/TFUpdate.h"
 
 #include <QAction>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -46,10 +48,13 @@ protected:
         QDir(m_dir).removeRecursively();
         QDir().mkpath(m_dir + "/appdata");
         m_ini = m_dir + "/settings.ini";
+        // The loopback server is reachable over plain HTTP for these tests only.
+        setLoopbackForTests(true);
     }
     void TearDown() override
     {
         w.reset();
+        setLoopbackForTests(false);
         qInstallMessageHandler(g_previous);
     }
 
@@ -199,6 +204,44 @@ TEST_F(UpdateCheckWindow, WithoutAServerTheCommandSaysSo)
     ASSERT_EQ(texts.size(), 1);
     EXPECT_TRUE(texts[0].contains("No update server is configured")) << texts[0].toStdString();
     EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(UpdateCheckWindow, HomePageOpensTheAddressOfItsSettingAndIsHiddenWithoutOne)
+{
+    const struct
+    {
+        const char* setting; // null: not set
+        const char* opened;  // empty: the entry is hidden
+    } cases[] = {
+        {nullptr, ""},
+        {"", ""},
+        {"https://quillmark.example.org/", "https://quillmark.example.org/"},
+        {"  https://quillmark.example.org/start  ", "https://quillmark.example.org/start"},
+        {"http://quillmark.example.org/", ""},
+        {"file:///etc/passwd", ""},
+        {"https://localhost/", ""},
+        {"not an address", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting ? c.setting : "(not set)");
+        w.reset();
+        QFile::remove(m_ini);
+        if (c.setting) {
+            SettingsStore s(m_ini);
+            s.writeString("HomePage", QString::fromLatin1(c.setting));
+            s.sync();
+        }
+        start(false, QString());
+        QList<QUrl> opened;
+        w->setUrlOpener([&](const QUrl& url) { opened << url; });
+        QAction* home = w->action("MenuHomePage");
+        ASSERT_NE(home, nullptr);
+        const bool shown = *c.opened != 0;
+        EXPECT_EQ(home->isVisible(), shown);
+        EXPECT_EQ(home->isEnabled(), shown);
+        home->trigger();
+        EXPECT_EQ(opened, shown ? QList<QUrl>{QUrl(QString::fromLatin1(c.opened))} : QList<QUrl>{});
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <unistd.h>
@@ -245,4 +246,85 @@ TEST_F(CliTest, HelpNamesTheFileCommands)
     EXPECT_EQ(r.exitCode, 0);
     for (const char* word : {"new [-o OUT]", "save-as DESIGN -o OUT", "info DESIGN [--cells]"})
         EXPECT_TRUE(r.out.contains(word)) << word;
+}
+
+namespace {
+
+// The zlib stream of `data` (qCompress puts its length in front).
+QByteArray zlibStream(const QByteArray& data)
+{
+    return qCompress(data).mid(4);
+}
+
+quint32 crc32Of(const QByteArray& data)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (char ch : data) {
+        crc ^= quint8(ch);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+} // namespace
+
+// Every command answers --help with its own usage, wherever the flag stands, and exits 0.
+TEST_F(CliTest, EveryCommandHasItsOwnHelp)
+{
+    const QStringList commands{"new", "save-as", "info", "convert", "layout", "export"};
+    for (const QString& command : commands) {
+        for (const QStringList& args : {QStringList{command, "--help"},
+                                        QStringList{command, "missing.qvxp", "-h"}}) {
+            SCOPED_TRACE(args.join(' ').toStdString());
+            const CliRun r = cli(args);
+            EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+            EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+            const QString text = QString::fromUtf8(r.out);
+            EXPECT_TRUE(text.startsWith("Usage: quillmark-cli ")) << r.out.toStdString();
+            EXPECT_TRUE(text.section('\n', 0, 0).contains(" " + command + " ")) << r.out.toStdString();
+            // Only this command's usage.
+            for (const QString& other : commands) {
+                if (other != command)
+                    EXPECT_FALSE(text.contains("\n  " + other + " ")) << other.toStdString();
+            }
+            EXPECT_EQ(text.contains("Page options:"), command == "layout" || command == "export");
+        }
+    }
+    const CliRun unknown = cli({"frobnicate", "--help"});
+    EXPECT_EQ(unknown.exitCode, 1);
+}
+
+// A picture whose colour profile libpng complains about converts without a word on stderr.
+TEST_F(CliTest, PictureLibraryWarningsStayQuiet)
+{
+    // An 8 x 8 PNG with a colour profile chunk too short to be one.
+    const auto chunk = [](const QByteArray& type, const QByteArray& data) {
+        QByteArray c;
+        const quint32 n = quint32(data.size());
+        c.append(char(n >> 24)).append(char(n >> 16)).append(char(n >> 8)).append(char(n));
+        c += type + data;
+        const quint32 crc = crc32Of(type + data);
+        c.append(char(crc >> 24)).append(char(crc >> 16)).append(char(crc >> 8)).append(char(crc));
+        return c;
+    };
+    QByteArray rows;
+    for (int y = 0; y < 8; ++y) {
+        rows.append('\0');
+        for (int x = 0; x < 8; ++x)
+            rows.append(char(200)).append(char(30)).append(char(30));
+    }
+    const QByteArray ihdr = QByteArray::fromHex("0000000800000008") + QByteArray::fromHex("0802000000");
+    const QByteArray iccp = QByteArray("bad\0\0", 5) + zlibStream(QByteArray(40, 'x'));
+    const QByteArray png = QByteArray::fromHex("89504e470d0a1a0a") + chunk("IHDR", ihdr)
+        + chunk("iCCP", iccp) + chunk("IDAT", zlibStream(rows)) + chunk("IEND", {});
+    QFile f(path("profile.png"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(png);
+    f.close();
+    ASSERT_FALSE(QImage(path("profile.png")).isNull());
+
+    const CliRun r = cli({"convert", path("profile.png"), "-o", path("profile.qvxp")});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
 }

@@ -508,6 +508,44 @@ TEST_F(DialogFixture, ProgressShowsThePageOfAll)
     EXPECT_TRUE(progress->cancelRequested());
     progress->start(3);
     EXPECT_FALSE(progress->cancelRequested());
+    // Real mode is not offered, so no back-stitch bar stands still at 0 beside the pages.
+    progress->show();
+    EXPECT_TRUE(progress->pageBar()->isVisible());
+    EXPECT_FALSE(progress->backBar()->isVisible());
+    EXPECT_FALSE(progress->findChild<QLabel*>(QStringLiteral("LabelBack"))->isVisible());
+    progress->hide();
+}
+
+TEST_F(DialogFixture, ThePrinterStatusSaysWhyThePrinterStopped)
+{
+    const struct
+    {
+        int queueState;
+        QStringList reasons;
+        const char* shown;
+    } rows[] = {
+        {0, {}, "Ready"},
+        {1, {}, "PRINTING"},
+        {3, {}, "ERROR"},
+        {3, {"media-empty-error"}, "PAPER_OUT"},
+        {3, {"offline-report"}, "OFFLINE"},
+        {0, {"door-open-error"}, "DOOR_OPEN"},
+        {3, {"paused"}, "PAUSED"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.shown);
+        dialog->setPrinterDetailsSource([&](const QPrinter&) {
+            TFPrintOptions::PrinterDetails d;
+            d.found = true;
+            d.type = QStringLiteral("Laser 9");
+            d.queueState = r.queueState;
+            d.reasons = r.reasons;
+            return d;
+        });
+        child<QRadioButton>(dialog.get(), "RPrintToPrinter")->click();
+        EXPECT_EQ(child<QLabel>(dialog.get(), "LabelType")->text(), "Laser 9");
+        EXPECT_EQ(child<QLabel>(dialog.get(), "LabelStatus")->text(), QLatin1String(r.shown));
+    }
 }
 
 TEST_F(DialogFixture, KeyThatCannotFitAboveTheChartFallsBackToSeparate)

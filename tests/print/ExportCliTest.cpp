@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QJsonDocument>
@@ -17,7 +18,9 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -45,10 +48,10 @@ protected:
     static QString design() { return s_dir->filePath("Girl.qvxp"); }
     QString out(const QString& name) const { return m_out.filePath(name); }
 
-    static CliRun cli(const QStringList& args)
+    static CliRun cli(const QStringList& args, std::function<void()> inChild = {})
     {
         return testsupport::runCli(QStringLiteral(QUILLMARK_CLI), s_dir->filePath("settings.ini"),
-                                   args, 120000);
+                                   args, 120000, std::move(inChild));
     }
 
     static int pageNumber(const QStringList& options)
@@ -266,3 +269,184 @@ TEST_F(ExportCliTest, PdfPagesFollowThePaperOptions)
             << c.options.join(' ').toStdString() << "\n" << info.toStdString();
     }
 }
+
+namespace {
+
+QByteArray contentOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Files in `folder` other than `keep`: a failed export leaves no temporary file behind.
+QStringList strayFiles(const QString& folder, const QStringList& keep)
+{
+    QStringList stray;
+    for (const QString& f : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!keep.contains(f))
+            stray << f;
+    }
+    return stray;
+}
+
+// In the child: no file may grow past `bytes`, as on a nearly full disk.
+std::function<void()> fileSizeLimit(rlim_t bytes)
+{
+    return [bytes] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    };
+}
+
+} // namespace
+
+// A write that fails at any point, the very last bytes included, fails the export: exit 2, one
+// message naming the file and the reason, the earlier file as it was, no temporary file left.
+TEST_F(ExportCliTest, AFailedWriteKeepsTheEarlierFile)
+{
+    const QString folder = out("full");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString pdf = folder + "/Girl.pdf";
+    // How large the PDF is, written elsewhere.
+    const QString probe = out("probe.pdf");
+    ASSERT_EQ(cli({"export", design(), "-o", probe}).exitCode, 0);
+    const qint64 size = QFileInfo(probe).size();
+    ASSERT_GT(size, 1000);
+
+    const struct
+    {
+        const char* where;
+        rlim_t limit;
+    } cases[] = {
+        {"at the first write", 1},
+        {"half way", rlim_t(size / 2)},
+        {"in the last bytes", rlim_t(size - 100)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        // The earlier file: other pages, other bytes.
+        ASSERT_EQ(cli({"export", design(), "-o", pdf, "--landscape", "--overwrite"}).exitCode, 0);
+        const QByteArray earlier = contentOf(pdf);
+        ASSERT_FALSE(earlier.isEmpty());
+
+        const CliRun r = cli({"export", design(), "-o", pdf, "--overwrite"}, fileSizeLimit(c.limit));
+        EXPECT_EQ(r.exitCode, 2) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+        const QString err = QString::fromUtf8(r.err);
+        EXPECT_EQ(err.count('\n'), 1) << r.err.toStdString();
+        EXPECT_TRUE(err.contains(QDir::toNativeSeparators(pdf))) << r.err.toStdString();
+        EXPECT_TRUE(err.contains("File too large")) << r.err.toStdString();
+        EXPECT_EQ(contentOf(pdf), earlier);
+        EXPECT_EQ(strayFiles(folder, {"Girl.pdf"}), QStringList());
+    }
+
+    // Pictures: the failure is told once, in the tool's words, with the system's reason.
+    const QString pictures = out("pictures");
+    const CliRun r = cli({"export", design(), "-o", pictures, "--type", "png"}, fileSizeLimit(2000));
+    EXPECT_EQ(r.exitCode, 2);
+    const QString err = QString::fromUtf8(r.err);
+    EXPECT_EQ(err.count('\n'), 1) << r.err.toStdString();
+    EXPECT_TRUE(err.startsWith("quillmark-cli: Cannot write the page picture")) << r.err.toStdString();
+    EXPECT_TRUE(err.contains("File too large")) << r.err.toStdString();
+    EXPECT_FALSE(err.contains("Unknown error")) << r.err.toStdString();
+    EXPECT_EQ(strayFiles(pictures, {}), QStringList());
+}
+
+TEST_F(ExportCliTest, TheTypeFollowsTheExtensionOfThePath)
+{
+    const struct
+    {
+        const char* what;
+        QStringList args;
+        int exitCode;
+        QStringList written;  // relative to the output folder
+        const char* message;
+    } cases[] = {
+        {"png by its extension", {"-o", "page.png"}, 0, {"page_1.png", "page_5.png"}, ""},
+        {"jpg by its extension", {"-o", "sub/shot#.jpg"}, 0, {"sub/shot1.jpeg"}, ""},
+        {"bmp, any case", {"-o", "p.BMP"}, 0, {"p_1.bmp"}, ""},
+        {"--type agreeing", {"-o", "agree.png", "--type", "png"}, 0, {"agree_1.png"}, ""},
+        {"--type contradicting", {"-o", "page.jpg", "--type", "png"}, 1, {}, "does not match"},
+        {"pdf type, png path", {"-o", "page.png", "--type", "pdf"}, 1, {}, "does not match"},
+        {"no extension: a folder", {"-o", "plain"}, 0, {"plain/Girl_1.jpeg"}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList args{"export", design(), "--overwrite"};
+        for (const QString& a : c.args)
+            args << (a.contains('.') || a == "plain" ? out(a) : a);
+        const CliRun r = cli(args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
+        for (const QString& f : c.written) {
+            EXPECT_TRUE(r.lines().contains(out(f))) << f.toStdString() << "\n" << r.out.toStdString();
+            EXPECT_FALSE(QImageReader(out(f)).read().isNull()) << f.toStdString();
+            // The file holds the type its name says.
+            EXPECT_EQ(QImageReader(out(f)).format(), QFileInfo(f).suffix().toLower().toLatin1())
+                << f.toStdString();
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(out("page.jpg")));
+}
+
+TEST_F(ExportCliTest, RefusalsNameWhatIsWrong)
+{
+    QFile blocker(out("file"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ASSERT_TRUE(QDir().mkpath(out("folder.pdf")));
+    ASSERT_TRUE(QDir().mkpath(out("folder")));
+
+    const struct
+    {
+        const char* what;
+        QStringList args;
+        QString message;
+    } cases[] = {
+        {"a PDF path that is a folder", {"-o", out("folder"), "--type", "pdf"},
+         QString("Cannot write the PDF file \"%1\": it is a folder.").arg(out("folder"))},
+        {"a .pdf folder", {"-o", out("folder.pdf")},
+         QString("Cannot write the PDF file \"%1\": it is a folder.").arg(out("folder.pdf"))},
+        {"a folder below a file", {"-o", out("file/x"), "--type", "png"},
+         QString("Foldername is not valid: %1").arg(out("file/x"))},
+        {"pages no cell fits on", {"-o", out("grid"), "--export", "--grid", "1000"},
+         "A page cannot hold one cell of the chart."},
+        {"pages below their title", {"-o", out("tiny"), "--export", "--width", "30", "--height", "30"},
+         "A page cannot hold one cell of the chart."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CliRun r = cli(QStringList{"export", design()} + c.args);
+        EXPECT_EQ(r.exitCode, 2) << r.err.toStdString();
+        EXPECT_EQ(QString::fromUtf8(r.err).count('\n'), 1) << r.err.toStdString();
+        EXPECT_TRUE(QString::fromUtf8(r.err).contains(c.message)) << r.err.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(out("grid")));
+    EXPECT_FALSE(QFileInfo::exists(out("tiny")));
+}
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// A page larger than the memory the tool may take is refused before it is drawn, with its size.
+TEST_F(ExportCliTest, APageLargerThanTheMemoryIsRefusedAtOnce)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const CliRun r = cli({"export", design(), "-o", out("huge"), "--type", "png", "--export",
+                          "--width", "32767", "--height", "32767"},
+                         [] {
+                             // An address space of 3 GB: a 32767 x 32767 page needs 4 GB alone.
+                             rlimit limit{};
+                             getrlimit(RLIMIT_AS, &limit);
+                             limit.rlim_cur = rlim_t(3) << 30;
+                             setrlimit(RLIMIT_AS, &limit);
+                         });
+    EXPECT_EQ(r.exitCode, 2) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("32767 x 32767")) << r.err.toStdString();
+    EXPECT_EQ(QString::fromUtf8(r.err).count('\n'), 1) << r.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(out("huge")));
+    EXPECT_LT(timer.elapsed(), 30000);
+}
+#endif

@@ -273,16 +273,18 @@ TEST_F(ExportWriterTest, RefusesABadNameOrFolderBeforeWritingAnything)
     } cases[] = {
         {path("new"), "bad:name#.png", kFilenameNotValid},
         {path("new"), "", kFilenameNotValid},
-        {path("file/below"), "good#.png", kFoldernameNotValid},
-        {path("file"), "good#.png", kFoldernameNotValid},
-        {QString(), "good#.png", kFoldernameNotValid},
+        {path("file/below"), "good#.png", kFoldernameNotValidNamed},
+        {path("file"), "good#.png", kFoldernameNotValidNamed},
+        {QString(), "good#.png", kFoldernameNotValidNamed},
     };
     for (const auto& c : cases) {
         try {
             ExportPictureWriter writer(c.folder, c.fileName, etPNG, 70);
             ADD_FAILURE() << c.fileName << " in " << c.folder.toStdString() << " was accepted";
         } catch (const QuillError& e) {
-            EXPECT_EQ(e.message(), c.message) << c.folder.toStdString();
+            // A refused folder is named in the message.
+            EXPECT_EQ(e.message(), QuillError::fill(c.message, {QDir::toNativeSeparators(c.folder)}))
+                << c.folder.toStdString();
         }
     }
     // The name is checked before the folder is made.

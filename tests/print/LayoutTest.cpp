@@ -682,3 +682,74 @@ TEST(LayoutThumbnails, PagesShowTheirAreasInTheirColours)
     EXPECT_FALSE(has(QRect(2 * w + 1, 0, 300 - 2 * w - 1, 300), qRgb(0x13, 0xB6, 0x01)));
     EXPECT_EQ(img.pixel(299, 299), qRgb(255, 255, 255));
 }
+
+// Every chart page holds at least one cell, the first one included; pages that cannot hold one
+// refuse the layout instead of giving blank pages.
+TEST(LayoutTable, EveryChartPageHoldsACellOrTheLayoutIsRefused)
+{
+    const struct
+    {
+        const char* what;
+        bool exportMode;
+        int W, H, n;
+        int jpegWidth, jpegHeight, jpegGrid, gridX;
+        bool refused;
+    } cases[] = {
+        {"cells larger than the picture", true, 4, 3, 4, 900, 800, 1000, 0, true},
+        {"a picture below its title", true, 60, 40, 6, 30, 30, 20, 0, true},
+        // The inline border takes 25 x 30 pixels, the ruler margin 30 and the title 75.
+        {"a picture one cell wide", true, 60, 40, 6, 75, 800, 20, 0, false},
+        {"one row below the title", true, 60, 40, 6, 300, 160, 20, 0, false},
+        {"printer cells larger than the sheet", false, 10, 10, 6, 0, 0, 0, 30000, true},
+        {"the usual picture", true, 60, 40, 6, 900, 800, 20, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (TPosition pos : kPositions) {
+            const Layout l = run(c.exportMode, pos, c.W, c.H, c.n, [&](TPrintOptions& o, TLayoutInput& in) {
+                in.jpegWidth = c.jpegWidth;
+                in.jpegHeight = c.jpegHeight;
+                in.jpegGrid = c.jpegGrid;
+                if (c.gridX > 0)
+                    o.gridX = o.gridY = c.gridX;
+            });
+            SCOPED_TRACE(positionName(pos).toStdString());
+            EXPECT_EQ(l.preview.pageTooSmall, c.refused);
+            if (c.refused) {
+                EXPECT_TRUE(l.pages().empty());
+                EXPECT_EQ(l.preview.pageNumber, 0);
+                continue;
+            }
+            int cells = 0;
+            for (const auto& [at, page] : l.pages()) {
+                if (!isChartPage(page) || page.cellsX * page.cellsY == 0)
+                    continue;
+                cells += page.cellsX * page.cellsY;
+            }
+            for (const auto& [at, page] : l.pages()) {
+                // Key pages beside the chart are copies of a chart page without cells.
+                const bool keyPage = page.cellsX == 0 && page.cellsY == 0 && page.hasKeys;
+                if (isChartPage(page) && !keyPage)
+                    EXPECT_TRUE(page.cellsX > 0 && page.cellsY > 0)
+                        << "blank chart page at " << at.col << "," << at.row;
+            }
+            EXPECT_EQ(cells, c.W * c.H);
+        }
+    }
+}
+
+TEST(LayoutProperty, NoChartPageIsBlank)
+{
+    int failures = 0;
+    for (const PropertyCase& c : propertyCases()) {
+        const Layout l = runCase(c);
+        for (const auto& [at, page] : l.pages()) {
+            // Key pages beside the chart are copies of a chart page without cells.
+            const bool keyPage = page.cellsX == 0 && page.cellsY == 0 && page.hasKeys;
+            if (isChartPage(page) && !keyPage && (page.cellsX < 1 || page.cellsY < 1)
+                && ++failures <= 10)
+                ADD_FAILURE() << describe(c) << ": blank page at " << at.col << "," << at.row;
+        }
+    }
+    EXPECT_EQ(failures, 0);
+}

@@ -74,6 +74,14 @@ TEST(PrinterStatusTest, WordFromQueueStateAndReasons)
     for (const auto& c : cases)
         EXPECT_EQ(word(c.state, c.reasons), c.word) << c.state << " " << c.reasons.join(',').toStdString();
     EXPECT_EQ(text(word(1)), QLatin1String("PRINTING"));
+    // The print system's value of the reasons, as it reaches the word.
+    EXPECT_EQ(parseReasons(QStringLiteral("none")), QStringList());
+    EXPECT_EQ(parseReasons(QString()), QStringList());
+    EXPECT_EQ(parseReasons(QStringLiteral("media-empty-error,door-open-warning")),
+              (QStringList{QStringLiteral("media-empty-error"), QStringLiteral("door-open-warning")}));
+    EXPECT_EQ(text(word(3, parseReasons(QStringLiteral("media-empty-error")))), QLatin1String("PAPER_OUT"));
+    // Without a print system or for an unknown printer there are none, and nothing waits.
+    EXPECT_EQ(systemReasons(QStringLiteral("no printer of this name")), QStringList());
     EXPECT_EQ(text(word(1, {QStringLiteral("media-jam-error")})), QLatin1String("Ready"));
 }
 

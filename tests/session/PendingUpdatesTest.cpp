@@ -37,7 +37,8 @@ protected:
 
 TEST_F(PendingUpdates, TheManifestsEntriesGoIntoTheDataFolders)
 {
-    writeFile(st.PalettesPath + "Anchor.ctb", paletteBytes("Anchor old"));
+    // The shipped Anchor palette, copied into the folder: an update may replace it.
+    writeFile(st.PalettesPath + "Anchor.ctb", readFile(testsupport::shippedDataDir() + "/palettes/Anchor.ctb"));
     writeFile(installedVersionsPath(st), R"(<TVLVersion><ProgramRelease Major="4" Minor="0" Release="0"/>
 <Helps><Help Language="deutsch" Major="5" Minor="0" Release="1"/></Helps><Palettes/></TVLVersion>)");
     const PendingUpdate palette = stage(utPalette, "Anchor", "Anchor.ctb", paletteBytes("Anchor"));
@@ -60,8 +61,12 @@ TEST_F(PendingUpdates, TheManifestsEntriesGoIntoTheDataFolders)
     // The program's version is the one of this build.
     EXPECT_EQ(versionText(installed.program), versionText(buildProgramVersion()));
     EXPECT_GE(installed.program.Major, 5);
-    ASSERT_EQ(installed.helps.size(), 1);
+    // The page's version beside the language's.
+    ASSERT_EQ(installed.helps.size(), 2);
     EXPECT_EQ(installed.helps[0].Name, "deutsch");
+    EXPECT_EQ(installed.helps[0].Filename, QString());
+    EXPECT_EQ(installed.helps[1].Filename, "print.html");
+    EXPECT_EQ(versionText(*installed.find(utHelp, "deutsch", "print.html")), "5.0.1");
     ASSERT_EQ(installed.palettes.size(), 1);
     EXPECT_EQ(installed.palettes[0].Name, "Anchor");
 
@@ -124,6 +129,31 @@ TEST_F(PendingUpdates, EntriesThatWouldLeaveTheirFolderOrWereChangedAreRefused)
     ASSERT_EQ(result.refused.size(), 1);
     EXPECT_TRUE(result.refused[0].contains("updates.xml")) << result.refused[0].toStdString();
     EXPECT_FALSE(QFileInfo::exists(pendingUpdatesFolder(st)));
+}
+
+TEST_F(PendingUpdates, AUsersOwnFileIsNeverReplacedAnEarlierUpdateIs)
+{
+    // The user made "Mine" after its download; "Fresh" was written by an earlier update.
+    const PendingUpdate mine = stage(utPalette, "Mine", "Mine.ctb", paletteBytes("Mine"));
+    writeFile(st.PalettesPath + "Mine.ctb", paletteBytes("Mine") + "\"Red\", 666, 255, 0, 0, 1\r\n");
+    writeManifest({mine, stage(utPalette, "Fresh", "Fresh.ctb", paletteBytes("Fresh"))});
+    PendingUpdatesResult result = applyPendingUpdates(st);
+    EXPECT_EQ(result.applied, QStringList{QDir::cleanPath(st.PalettesPath + "Fresh.ctb")});
+    ASSERT_EQ(result.refused.size(), 1);
+    EXPECT_TRUE(result.refused[0].contains("your own file")) << result.refused[0].toStdString();
+    EXPECT_TRUE(readFile(st.PalettesPath + "Mine.ctb").contains("666"));
+
+    // A later update replaces the file the earlier one wrote, unless the user changed it.
+    QByteArray later = paletteBytes("Fresh") + "\"Blue\", 777, 0, 0, 255, 1\r\n";
+    writeManifest({stage(utPalette, "Fresh", "Fresh.ctb", later)});
+    result = applyPendingUpdates(st);
+    EXPECT_TRUE(result.refused.isEmpty()) << result.refused.join('\n').toStdString();
+    EXPECT_EQ(readFile(st.PalettesPath + "Fresh.ctb"), later);
+    writeFile(st.PalettesPath + "Fresh.ctb", later + "\"Green\", 888, 0, 255, 0, 1\r\n");
+    writeManifest({stage(utPalette, "Fresh", "Fresh.ctb", paletteBytes("Fresh"))});
+    result = applyPendingUpdates(st);
+    EXPECT_EQ(result.refused.size(), 1);
+    EXPECT_TRUE(readFile(st.PalettesPath + "Fresh.ctb").contains("888"));
 }
 
 TEST_F(PendingUpdates, StartUpReadsTheAppliedPalette)

@@ -3,11 +3,15 @@
 // and says what went wrong when the check fails or no server is configured.
 #include "../update/UpdateFixture.h"
 
+#include "session/PendingUpdates.h"
 #include "update/UpdateManifest.h"
 #include "i18n/ui/THelpWindow.h"
 #include "update/ui/TFUpdate.h"
 
+#include <QElapsedTimer>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -104,7 +108,8 @@ TEST_F(TFUpdateTest, TheTickedHelpPagesAndPalettesAreDownloaded)
     openAndWait();
     // Untick the Anchor palette.
     QTreeWidgetItem* anchor = dialog->groupItem(TFUpdate::groupPalettes)->child(0);
-    ASSERT_EQ(anchor->text(0), "Anchor");
+    // Both palettes replace shipped ones, and say so.
+    ASSERT_EQ(anchor->text(0), "Anchor (replaces the shipped palette)");
     anchor->setCheckState(0, Qt::Unchecked);
     ASSERT_EQ(dialog->selectedUpdates().size(), 2);
 
@@ -121,6 +126,66 @@ TEST_F(TFUpdateTest, TheTickedHelpPagesAndPalettesAreDownloaded)
     ASSERT_EQ(pending.size(), 2);
     EXPECT_EQ(pending[0].item.Name, "deutsch");
     EXPECT_EQ(pending[1].item.Name, "Madeira");
+}
+
+TEST_F(TFUpdateTest, MoreTickedUpdatesThanTheNextStartAppliesAreRefusedHere)
+{
+    // 300 help pages and 300 palettes: more than the next start reads.
+    QByteArray xml = "<Updates><Helps>";
+    const QByteArray base = server.baseAddress().toLatin1();
+    for (int i = 0; i < 300; ++i)
+        xml += "<H Language=\"deutsch\" Major=\"1\" Minor=\"0\" Release=\"0\" URL=\"" + base + "h" + QByteArray::number(i)
+            + ".html\" Filename=\"h" + QByteArray::number(i) + ".html\"/>";
+    xml += "</Helps><Palettes>";
+    for (int i = 0; i < 300; ++i)
+        xml += "<P Name=\"P" + QByteArray::number(i) + "\" Major=\"1\" Minor=\"0\" Release=\"0\" URL=\"" + base + "p"
+            + QByteArray::number(i) + ".ctb\" Filename=\"p.ctb\"/>";
+    server.setBody(kList, xml + "</Palettes></Updates>");
+    dialog->vforceShow = true;
+    dialog->show();
+    const QString limit = QStringLiteral("At most %1 updates can be installed at a time: untick some.").arg(kMaxPendingUpdates);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !checker->isChecking() && dialog->statusLabel()->text() == limit; }, 10000))
+        << dialog->statusLabel()->text().toStdString();
+    EXPECT_EQ(dialog->selectedUpdates().size(), 600);
+    EXPECT_FALSE(dialog->installButton()->isEnabled());
+    dialog->installButton()->click();
+    EXPECT_FALSE(checker->isDownloading());
+
+    // Unticking down to the limit allows the download.
+    QTreeWidgetItem* palettes = dialog->groupItem(TFUpdate::groupPalettes);
+    for (int i = 0; i < 600 - kMaxPendingUpdates; ++i)
+        palettes->child(i)->setCheckState(0, Qt::Unchecked);
+    EXPECT_EQ(dialog->selectedUpdates().size(), kMaxPendingUpdates);
+    EXPECT_TRUE(dialog->installButton()->isEnabled());
+    EXPECT_EQ(dialog->statusLabel()->text(), "Search closed");
+}
+
+TEST_F(TFUpdateTest, ADownloadedHelpPageNamingLocalFilesShowsWithoutReadingThem)
+{
+    // A hostile list's help page names a device that never ends and a file of the user's.
+    writeFile(m_dir + "/private.png", QByteArray("\x89PNG not really"));
+    const QByteArray page = "<!DOCTYPE html><html><body><p>Hostile</p><img src=\"file:///dev/zero\">"
+                            "<img src=\"../../private.png\"><img src=\"file://" + m_dir.toUtf8() + "/private.png\"></body></html>";
+    const QByteArray base = server.baseAddress().toLatin1();
+    server.setBody(kList, "<Updates><Helps><H Language=\"english\" Major=\"9\" Minor=\"0\" Release=\"0\" URL=\""
+                              + base + "h.html\" Filename=\"index.html\"/></Helps></Updates>");
+    server.setBody("/h.html", page);
+    openAndWait();
+    dialog->installButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.isEmpty(); }, 10000));
+    ASSERT_TRUE(messages.last().startsWith("Updates were downloaded successfully")) << messages.last().toStdString();
+    // The next start applies it; the help window opens it.
+    ASSERT_TRUE(applyPendingUpdates(st).refused.isEmpty());
+    THelpWindow help(st);
+    QElapsedTimer clock;
+    clock.start();
+    help.showContext(0);
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_TRUE(help.text().contains("Hostile")) << help.pagePath().toStdString();
+    for (const char* src : {"file:///dev/zero", "../../private.png"}) {
+        const QVariant v = help.browser()->document()->resource(QTextDocument::ImageResource, QUrl(QString::fromLatin1(src)));
+        EXPECT_TRUE(v.value<QImage>().isNull() && v.value<QPixmap>().isNull()) << src;
+    }
 }
 
 TEST_F(TFUpdateTest, AFailedDownloadSaysWhy)

@@ -189,14 +189,49 @@ TEST(UpdateNames, OnlyPlainNamesOfTheTargetFolderAreAccepted)
     EXPECT_EQ(fileInFolder(QString(), QStringLiteral("DMC.ctb")), QString());
 }
 
-TEST(UpdateFetch, OnlyHttpsOrTheLoopbackAddressIsFetched)
+TEST(UpdateFetch, OnlyHttpsToAnotherHostIsFetchedUnlessTheTestSwitchIsOn)
 {
-    for (const char* url : {"https://updates.example.org/", "http://127.0.0.1:8080/a", "http://localhost/a",
-                            "http://[::1]/a"})
-        EXPECT_TRUE(refusedAddress(QUrl(QString::fromLatin1(url))).isEmpty()) << url;
-    for (const char* url : {"http://updates.example.org/", "ftp://example.org/a", "file:///etc/passwd",
-                            "http://127.0.0.1.example.org/", "not an address", ""})
-        EXPECT_FALSE(refusedAddress(QUrl(QString::fromLatin1(url))).isEmpty()) << url;
+    const struct
+    {
+        const char* url;
+        bool accepted;       // by the program
+        bool acceptedInTest; // with the test switch on
+    } cases[] = {
+        {"https://updates.example.org/", true, true},
+        {"https://203.0.113.7/list.xml", true, true},
+        {"http://127.0.0.1:8080/a", false, true},
+        {"https://127.0.0.1:8080/a", false, true},
+        {"http://[::1]/a", false, true},
+        {"https://127.1.2.3/a", false, true},
+        // Other spellings of the loopback address.
+        {"https://2130706433/a", false, true},
+        {"https://0x7f000001/a", false, true},
+        {"https://127.1/a", false, true},
+        {"https://017700000001/a", false, true},
+        {"http://localhost/a", false, false},
+        {"https://localhost/a", false, false},
+        {"https://LOCALHOST./a", false, false},
+        {"https://api.localhost/a", false, false},
+        {"https://0.0.0.0:631/a", false, false},
+        {"https://[::]/a", false, false},
+        {"https://[::ffff:127.0.0.1]/a", false, true},
+        {"https://169.254.169.254/latest", false, false},
+        {"https://[fe80::1]/a", false, false},
+        {"http://updates.example.org/", false, false},
+        {"http://127.0.0.1.example.org/", false, false},
+        {"ftp://example.org/a", false, false},
+        {"file:///etc/passwd", false, false},
+        {"not an address", false, false},
+        {"", false, false},
+    };
+    ASSERT_FALSE(loopbackAllowedForTests());
+    for (const bool test : {false, true}) {
+        setLoopbackForTests(test);
+        for (const auto& c : cases)
+            EXPECT_EQ(refusedAddress(QUrl(QString::fromLatin1(c.url))).isEmpty(), test ? c.acceptedInTest : c.accepted)
+                << c.url << (test ? " with the test switch" : "");
+    }
+    setLoopbackForTests(false);
 }
 
 // --- the check against the loopback server ---
@@ -225,7 +260,7 @@ TEST_F(UpdateCheck, AGoodListOffersTheProgramHelpPagesAndPalettesAndMovesTheDueD
     <P Name="DMC" Major="2" Minor="0" Release="0" URL="https://example.org/DMC.ctb" Filename="DMC.ctb"/>
     <P Name="Anchor" Major="1" Minor="0" Release="0" URL="https://example.org/A1.ctb" Filename="Anchor.ctb"/>
     <P Name="Anchor" Major="1" Minor="2" Release="0" URL="https://example.org/A2.ctb" Filename="Anchor.ctb"/>
-    <P Name="Evil" Major="1" Minor="0" Release="0" URL="https://example.org/e.ctb" Filename="../../evil.ctb"/>
+    <P Name="../../evil" Major="1" Minor="0" Release="0" URL="https://example.org/e.ctb" Filename="evil.ctb"/>
   </Palettes>
 </Updates>)");
     store->writeDateTime(QStringLiteral("CheckForUpdatesDate"), QDateTime::currentDateTime().addDays(-3));
@@ -382,7 +417,7 @@ TEST_F(UpdateCheck, ABadDownloadStagesNothing)
          "not an HTML document"},
         {"help page that is no UTF-8", {200, "<html>\xff\xfe</html>", "text/html", 0, true, {}}, utHelp, "a.html",
          "not UTF-8"},
-        {"hostile file name", {200, paletteBytes("A"), "text/plain", 0, true, {}}, utPalette, "../../A.ctb",
+        {"hostile file name", {200, helpPageBytes("A"), "text/html", 0, true, {}}, utHelp, "../../a.html",
          "not a plain name"},
         {"server error", {503, "busy", "text/plain", 0, true, {}}, utPalette, "A.ctb", "answered 503"},
     };
@@ -440,3 +475,122 @@ TEST_F(UpdateCheck, ACheckerClosedWhileItWaitsReportsNothing)
 }
 
 } // namespace
+
+TEST_F(UpdateCheck, FileAddressesOnThisComputerAreNeverAskedOutsideTheTestSwitch)
+{
+    // A list (from an HTTPS server) whose files lie on ports of the user's own machine.
+    server.setBody(QStringLiteral("/files/A.ctb"), paletteBytes("A"));
+    const QString port = QString::number(QUrl(server.baseAddress()).port());
+    setLoopbackForTests(false);
+    for (const QString& url : {server.baseAddress() + "files/A.ctb", "https://127.0.0.1:" + port + "/files/A.ctb",
+                               "https://localhost:" + port + "/files/A.ctb", "https://0.0.0.0:" + port + "/files/A.ctb",
+                               "https://[::ffff:127.0.0.1]:" + port + "/files/A.ctb"}) {
+        TVersionInfo v = item(utPalette, QStringLiteral("A"), QStringLiteral("A.ctb"), QString());
+        v.URL = url;
+        QString message;
+        EXPECT_EQ(runDownload({v}, &message), UpdateChecker::DownloadError) << url.toStdString();
+        EXPECT_TRUE(message.contains("refused")) << message.toStdString();
+    }
+    EXPECT_TRUE(server.requests().isEmpty()) << server.requests().join(' ').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(pendingManifestPath(st)));
+}
+
+TEST_F(UpdateCheck, APalettesFileFollowsItsNameAndNeverReplacesTheUsersOwn)
+{
+    // The user's own palette, and a copy of the shipped Anchor palette.
+    writeFile(st.PalettesPath + "Mine.ctb", paletteBytes("Mine"));
+    writeFile(st.PalettesPath + "Anchor.ctb", readFile(testsupport::shippedDataDir() + "/palettes/Anchor.ctb"));
+    const QByteArray base = server.baseAddress().toLatin1();
+    server.setBody(kList, "<Updates><Palettes>"
+                          "<P Name=\"NewBrand\" Major=\"1\" Minor=\"0\" Release=\"0\" URL=\"" + base + "nb.ctb\" Filename=\"DMC.ctb\"/>"
+                          "<P Name=\"Mine\" Major=\"1\" Minor=\"0\" Release=\"0\" URL=\"" + base + "m.ctb\" Filename=\"Other.ctb\"/>"
+                          "<P Name=\"DMC\" Major=\"9\" Minor=\"0\" Release=\"0\" URL=\"" + base + "dmc.ctb\" Filename=\"DMC.ctb\"/>"
+                          "<P Name=\"Anchor\" Major=\"9\" Minor=\"0\" Release=\"0\" URL=\"" + base + "a.ctb\" Filename=\"A.ctb\"/>"
+                          "<P Name=\"../Up\" Major=\"1\" Minor=\"0\" Release=\"0\" URL=\"" + base + "u.ctb\" Filename=\"Up.ctb\"/>"
+                          "</Palettes></Updates>");
+    QString message;
+    ASSERT_TRUE(runCheck(&message)) << message.toStdString();
+    const UpdateOffers& offers = checker->offers();
+    const struct
+    {
+        const char* name;
+        const char* file;
+        bool replacesShipped;
+    } expected[] = {{"NewBrand", "NewBrand.ctb", false}, {"DMC", "DMC.ctb", true}, {"Anchor", "Anchor.ctb", true}};
+    ASSERT_EQ(offers.palettes.size(), std::size(expected));
+    for (int i = 0; i < int(std::size(expected)); ++i) {
+        EXPECT_EQ(offers.palettes[i].item.Name, expected[i].name);
+        EXPECT_EQ(offers.palettes[i].item.Filename, expected[i].file) << expected[i].name;
+        EXPECT_EQ(offers.palettes[i].replacesShipped, expected[i].replacesShipped) << expected[i].name;
+    }
+    QStringList refused;
+    for (const auto& [key, arguments] : offers.refused)
+        refused << QuillError::fill(key, arguments);
+    ASSERT_EQ(refused.size(), 2) << refused.join('\n').toStdString();
+    EXPECT_TRUE(refused[1].contains("your own file") && refused[1].contains("Mine.ctb")) << refused[1].toStdString();
+    EXPECT_TRUE(refused[0].contains("../Up.ctb")) << refused[0].toStdString();
+
+    // The download lands under the row's name, and must hold the palette of that name.
+    server.setBody("/nb.ctb", paletteBytes("NewBrand"));
+    ASSERT_EQ(runDownload({offers.palettes[0].item}, &message), UpdateChecker::DownloadOk) << message.toStdString();
+    const QList<PendingUpdate> pending = readManifest(readFile(pendingManifestPath(st)), QStringLiteral("m"));
+    ASSERT_EQ(pending.size(), 1);
+    EXPECT_EQ(pending[0].destination, QDir::cleanPath(st.PalettesPath + "NewBrand.ctb"));
+    server.setBody("/dmc.ctb", paletteBytes("Madeira"));
+    EXPECT_EQ(runDownload({offers.palettes[1].item}, &message), UpdateChecker::DownloadError);
+    EXPECT_TRUE(message.contains("is named \"Madeira\", not \"DMC\"")) << message.toStdString();
+}
+
+TEST(UpdateVersions, HelpVersionsAreRecordedPerPage)
+{
+    InstalledVersions installed;
+    // An entry for the whole language, as a shipped help records it.
+    installed.helps << TVersionInfo{"deutsch", 5, 0, 1, {}, {}, {}, utHelp};
+    const auto page = [](const char* file, int release) {
+        return TVersionInfo{"deutsch", 5, 0, release, QString::fromLatin1(file), "https://example.org/" + QString::fromLatin1(file), {}, utHelp};
+    };
+    installed.record(page("a.html", 2), "abc");
+    const InstalledVersions read = readInstalledVersions(installedVersionsBytes(installed), "v");
+    EXPECT_EQ(read.helps.size(), 2);
+    EXPECT_EQ(read.written.value(InstalledVersions::writtenKey(page("a.html", 2))), "abc");
+
+    UpdateCatalogue catalogue;
+    catalogue.helps = {page("a.html", 2), page("b.html", 2), page("c.html", 1)};
+    const UpdateOffers offers = compareVersions(read, catalogue);
+    // a.html is installed at 5.0.2; b.html only has the language's 5.0.1; c.html is not later.
+    ASSERT_EQ(offers.helps.size(), 1);
+    EXPECT_EQ(offers.helps[0].item.Filename, "b.html");
+    EXPECT_EQ(versionText(*offers.helps[0].installed), "5.0.1");
+}
+
+TEST_F(UpdateCheck, TheSelectionAndTheWaitingDownloadsStayWithinWhatTheNextStartReads)
+{
+    // More than the next start reads is refused before anything is fetched.
+    QList<TVersionInfo> many;
+    for (int i = 0; i <= kMaxPendingUpdates; ++i)
+        many << item(utPalette, QStringLiteral("P%1").arg(i), QString(), QStringLiteral("p%1.ctb").arg(i));
+    EXPECT_FALSE(checker->download(many));
+    EXPECT_TRUE(server.requests().isEmpty());
+
+    // A full list of waiting downloads: the earliest gives way to the new one.
+    QList<PendingUpdate> waiting;
+    for (int i = 0; i < kMaxPendingUpdates; ++i) {
+        PendingUpdate u;
+        u.item = item(utPalette, QStringLiteral("W%1").arg(i), QString(), QString());
+        u.source = pendingUpdatesFolder(st) + QStringLiteral("1-W%1.ctb").arg(i);
+        u.destination = updateDestination(st, u.item);
+        u.sha256 = sha256Hex(paletteBytes(u.item.Name.toLatin1()));
+        writeFile(u.source, paletteBytes(u.item.Name.toLatin1()));
+        waiting << u;
+    }
+    writeFile(pendingManifestPath(st), manifestBytes(waiting));
+    server.setBody(QStringLiteral("/files/Fresh.ctb"), paletteBytes("Fresh"));
+    QString message;
+    ASSERT_EQ(runDownload({item(utPalette, "Fresh", "Fresh.ctb", "files/Fresh.ctb")}, &message), UpdateChecker::DownloadOk)
+        << message.toStdString();
+    const QList<PendingUpdate> pending = readManifest(readFile(pendingManifestPath(st)), QStringLiteral("m"));
+    ASSERT_EQ(pending.size(), kMaxPendingUpdates);
+    EXPECT_EQ(pending.first().item.Name, "W1");
+    EXPECT_EQ(pending.last().item.Name, "Fresh");
+    EXPECT_FALSE(QFileInfo::exists(waiting.first().source));
+}

@@ -6,6 +6,7 @@
 #include "core/TStitch.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestSupport.h"
+#include "update/HttpFetch.h"
 #include "update/UpdateChecker.h"
 
 #include <QDir>
@@ -46,6 +47,8 @@ class UpdateFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // The loopback server is reachable over plain HTTP for these tests only.
+        setLoopbackForTests(true);
         m_dir = testsupport::currentTestPath();
         QDir(m_dir).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(m_dir + QStringLiteral("/palettes")));
@@ -67,6 +70,8 @@ protected:
         installed.Release = 3;
         checker->setInstalledProgram(installed);
     }
+
+    void TearDown() override { setLoopbackForTests(false); }
 
     // Runs a check to its end; the result and message of checkFinished.
     bool runCheck(QString* message = nullptr, int waitMs = 10000)

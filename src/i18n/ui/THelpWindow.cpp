@@ -12,8 +12,11 @@
 
 namespace {
 
-// A text browser whose page links fall back to the English page when the current language
-// has no page of that name.
+// A text browser that reads only files of the help folders: pages up to kMaxHelpPageBytes,
+// pictures and style sheets up to kMaxHelpResourceBytes. A page, picture or link naming
+// anything else (another file, a device, a web address) gets nothing, and the file is not
+// read. Page links fall back to the English page when the current language has no page of
+// that name.
 class HelpBrowser : public QTextBrowser
 {
 public:
@@ -21,13 +24,23 @@ public:
 
     QVariant loadResource(int type, const QUrl& name) override
     {
-        if (type == QTextDocument::HtmlResource && name.isLocalFile()
-            && !QFileInfo(name.toLocalFile()).isFile()) {
-            const QString fallback = helpPagePath(m_stitch, QFileInfo(name.toLocalFile()).fileName());
+        QUrl url = name;
+        if (url.isRelative() && url.scheme().isEmpty())
+            url = source().resolved(url);
+        // An empty value, not a null one: the document would read a null answer's file itself.
+        const QVariant refused = QVariant(QByteArray());
+        if (!url.isLocalFile())
+            return refused;
+        QString path = url.toLocalFile();
+        const bool page = type == QTextDocument::HtmlResource;
+        if (page && !QFileInfo(path).exists()) {
+            const QString fallback = helpPagePath(m_stitch, QFileInfo(path).fileName());
             if (!fallback.isEmpty())
-                return QTextBrowser::loadResource(type, QUrl::fromLocalFile(fallback));
+                path = fallback;
         }
-        return QTextBrowser::loadResource(type, name);
+        const std::optional<QByteArray> bytes =
+            readHelpResource(m_stitch, path, page ? kMaxHelpPageBytes : kMaxHelpResourceBytes);
+        return bytes ? QVariant(*bytes) : refused;
     }
 
 private:

@@ -2,93 +2,25 @@
 // The palette editor window: a thin view over PaletteEditor. The colour list draws each row in
 // its colour; the colour settings edit one colour; colours can be picked from a picture.
 
+#include "PaletteCellDelegate.h"
+#include "PaletteColorList.h"
+#include "PaletteRowsModel.h"
+#include "SymbolComboBox.h"
 #include "palettes/PaletteEditor.h"
 #include "palettes/PaletteList.h"
 
-#include <QAbstractTableModel>
-#include <QComboBox>
 #include <QDialog>
-#include <QRawFont>
-#include <QStyledItemDelegate>
-#include <QTableView>
 #include <memory>
 
 class PickPicture;
 class QGroupBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QToolButton;
 class TStitch;
-
-// The colours of the palette as a four-column table: name, number, RGB and symbol.
-class PaletteRowsModel : public QAbstractTableModel
-{
-    Q_OBJECT
-public:
-    enum Column { colName, colNumber, colRGB, colSymbol, kColumnCount };
-
-    PaletteRowsModel(const PaletteEditor& editor, TStitch& stitch, QObject* parent = nullptr)
-        : QAbstractTableModel(parent), m_editor(editor), m_stitch(stitch) {}
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation o, int role) const override;
-    void reload() { beginResetModel(); endResetModel(); }
-
-private:
-    const PaletteEditor& m_editor;
-    TStitch& m_stitch;
-};
-
-// GridDrawCell: the row in its colour, white or near-black text, the selected rows on blue
-// with the colour as text colour, the symbol in the symbol font.
-class PaletteCellDelegate : public QStyledItemDelegate
-{
-    Q_OBJECT
-public:
-    explicit PaletteCellDelegate(const PaletteEditor& editor, QObject* parent = nullptr)
-        : QStyledItemDelegate(parent), m_editor(editor) {}
-    void setSymbolFont(const QRawFont& font) { m_font = font; }
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override;
-
-private:
-    const PaletteEditor& m_editor;
-    QRawFont m_font;
-};
-
-// The colour list; an empty palette shows a grey note in its middle.
-class PaletteColorList : public QTableView
-{
-    Q_OBJECT
-public:
-    using QTableView::QTableView;
-    void setEmptyText(const QString& text) { m_emptyText = text; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QString m_emptyText;
-};
-
-// "Color Symbol": the characters of the design's character set, drawn in its symbol font.
-class SymbolComboBox : public QComboBox
-{
-    Q_OBJECT
-public:
-    explicit SymbolComboBox(QWidget* parent = nullptr);
-    void setSymbols(const QString& characters, const QRawFont& font);
-    const QRawFont& symbolFont() const { return m_font; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QRawFont m_font;
-};
 
 class TFPaletteEditor : public QDialog, private PaletteEditorPrompts
 {
@@ -147,7 +79,16 @@ private:
     void focusField(Field field) override;
     bool choosePaletteFile(QString& fileName, QString& name, QString& version) override;
 
+    // The window's parts, built in this order (which is also the order of the focus chain).
     void buildUi();
+    QWidget* buildPaletteData();
+    QLayout* buildColorList();
+    QGroupBox* buildColorSettings();
+    QGroupBox* buildPicturePanel();
+    QLayout* buildWindowButtons();
+    void connectListCommands();
+    // A button that does not take "Enter", named for the tests and the commands.
+    QPushButton* makeButton(QWidget* parent, const char* name, const char* caption);
     void FormShow();
     void refreshFields();
     void refreshList();

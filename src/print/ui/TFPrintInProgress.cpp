@@ -29,6 +29,9 @@ TFPrintInProgress::TFPrintInProgress(TStitch& stitch, QWidget* parent)
         bar->setTextVisible(false);
         bar->setMinimumWidth(320);
     }
+    // Real mode is hidden, and only real mode draws back stitches one strip at a time.
+    m_backLabel->setVisible(false);
+    m_backBar->setVisible(false);
     m_cancel = new QPushButton(this);
     setTextKey(m_cancel, QStringLiteral("Cancel"), m_stitch);
     m_cancel->setObjectName(QStringLiteral("ButtonCancel"));
@@ -63,12 +66,6 @@ void TFPrintInProgress::setPage(int done)
     m_pageLabel->setText(m_stitch.translate(QStringLiteral("Page")) + QLatin1Char(' ')
                          + QString::number(shown) + QLatin1Char('/')
                          + QString::number(m_pageBar->maximum()));
-}
-
-void TFPrintInProgress::setBackStitches(int done, int total)
-{
-    m_backBar->setRange(0, qMax(total, 1));
-    m_backBar->setValue(qMin(done, m_backBar->maximum()));
 }
 
 void TFPrintInProgress::reject()

@@ -1,7 +1,8 @@
 #pragma once
 // The progress window of a print job ("Print In Progress"): stays on top and has no window
-// buttons; a page bar with "Page n/m" and a back-stitch bar, and a Cancel button that asks
-// the job to stop after the page it is drawing.
+// buttons; a page bar with "Page n/m" and a Cancel button that asks the job to stop after the
+// page it is drawing. The back-stitch bar belongs to real mode, which this product does not
+// offer: it stays hidden, so that no bar stands still at 0 while pages are drawn.
 
 #include <QDialog>
 
@@ -20,8 +21,6 @@ public:
     void start(int pages);
     // The page bar at `done` pages drawn; the label shows the page being drawn.
     void setPage(int done);
-    // The back-stitch bar at `done` of `total`.
-    void setBackStitches(int done, int total);
     bool cancelRequested() const { return m_cancelled; }
     QProgressBar* pageBar() const { return m_pageBar; }
     QProgressBar* backBar() const { return m_backBar; }

@@ -166,20 +166,40 @@ void TFPrintOptions::fillPrinterList()
     m_printers->setCurrentIndex(names.indexOf(current));
 }
 
+TFPrintOptions::PrinterDetails TFPrintOptions::systemPrinterDetails(const QPrinter& printer)
+{
+    PrinterDetails details;
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        return details;
+    const QPrinterInfo info = QPrinterInfo::printerInfo(printer.printerName());
+    if (info.isNull())
+        return details;
+    details.found = true;
+    details.type = info.makeAndModel();
+    details.location = info.location();
+    details.comment = info.description();
+    details.queueState = int(info.state());
+    details.reasons = PrinterStatus::systemReasons(info.printerName());
+    return details;
+}
+
 void TFPrintOptions::showPrinterDetails()
 {
-    const QPrinterInfo info = QPrinterInfo::printerInfo(m_printer.printerName());
-    if (m_printer.outputFormat() == QPrinter::PdfFormat || info.isNull()) {
+    const PrinterDetails details = m_detailsSource ? m_detailsSource(m_printer) : systemPrinterDetails(m_printer);
+    if (!details.found) {
         m_type->setText(QStringLiteral("PDF"));
         m_location->setText(QFileInfo(m_printer.outputFileName()).fileName());
         m_comment->clear();
         m_status->setText(m_stitch.translate(PrinterStatus::text(0)));
         return;
     }
-    m_type->setText(info.makeAndModel());
-    m_location->setText(info.location());
-    m_comment->setText(info.description());
-    m_status->setText(m_stitch.translate(PrinterStatus::text(PrinterStatus::word(int(info.state())))));
+    m_type->setText(details.type);
+    m_location->setText(details.location);
+    m_comment->setText(details.comment);
+    // The queue state alone says little more than printing or stopped: the reasons say why
+    // (paper out, offline, door open ...).
+    m_status->setText(m_stitch.translate(
+        PrinterStatus::text(PrinterStatus::word(details.queueState, details.reasons))));
 }
 
 void TFPrintOptions::applyPrinter(bool runLayout)

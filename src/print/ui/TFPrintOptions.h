@@ -59,6 +59,21 @@ public:
     // Closing is refused while a job runs.
     void reject() override;
 
+    // What the dialog shows of the printer: found (not found: output into a PDF file), its
+    // details, its queue state (as Qt numbers it) and the print system's state reasons.
+    struct PrinterDetails
+    {
+        bool found = false;
+        QString type, location, comment;
+        int queueState = 0;
+        QStringList reasons;
+    };
+    using PrinterDetailsSource = std::function<PrinterDetails(const QPrinter&)>;
+    // The system's answer: none for PDF output or a printer it does not know.
+    static PrinterDetails systemPrinterDetails(const QPrinter& printer);
+    // Replaces where the details of the printer come from (tests); null restores the system.
+    void setPrinterDetailsSource(PrinterDetailsSource source) { m_detailsSource = std::move(source); }
+
 private:
     struct CheckDef;
     void buildUi();
@@ -143,4 +158,5 @@ private:
     QLabel* m_legendPattern = nullptr;
     bool m_productMode = false;
     int m_orientationShown = 0;
+    PrinterDetailsSource m_detailsSource;
 };

@@ -26,6 +26,12 @@ bool TFPrintOptions::printJob()
     if (m_runner->isRunning() || !m_doc || m_printer.printerState() == QPrinter::Active)
         return false;
     m_written.clear();
+    // The layout was refused: nothing but blank pages would come out.
+    if (m_model.preview.pageTooSmall) {
+        showMessage(QString::fromLatin1(kMessageNotPrinted),
+                    m_stitch.translate(QString::fromLatin1(TPreview::kPageTooSmallMessage)));
+        return false;
+    }
     try {
         return m_model.exportMode() ? runExport() : runOnPrinter();
     } catch (const QuillError& e) {

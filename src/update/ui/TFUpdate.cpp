@@ -7,6 +7,7 @@
 #include "i18n/ui/THelpWindow.h"
 #include "update/HttpFetch.h"
 #include "update/UpdateChecker.h"
+#include "update/UpdateManifest.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -27,6 +28,7 @@
 
 namespace {
 
+const QString kTooManyKey = QStringLiteral("At most %1 updates can be installed at a time: untick some.");
 const char* const kGroupKeys[] = {"Program", "Help files", "Palettes"};
 const char* const kColumnKeys[] = {"Name", "Available", "Installed"};
 constexpr int kColumnWidths[] = {188, 60, 60};
@@ -180,15 +182,16 @@ void TFUpdate::translateUi()
         m_list->setColumnWidth(c, std::max(kColumnWidths[c], metrics.horizontalAdvance(headers.at(c)) + 16));
     for (int i = 0; i < 3; ++i)
         groupItem(Group(i))->setText(0, m_stitch.translate(QString::fromLatin1(kGroupKeys[i])));
-    m_status->setText(m_statusKey.isEmpty() ? QString() : m_stitch.translate(m_statusKey));
+    setStatus(m_statusKey, m_statusArguments);
     showSidePanel();
     updateCommands();
 }
 
-void TFUpdate::setStatus(const QString& key)
+void TFUpdate::setStatus(const QString& key, const QStringList& arguments)
 {
     m_statusKey = key;
-    m_status->setText(key.isEmpty() ? QString() : m_stitch.translate(key));
+    m_statusArguments = arguments;
+    m_status->setText(key.isEmpty() ? QString() : QuillError(key, arguments).translated(m_stitch));
 }
 
 void TFUpdate::showEvent(QShowEvent* event)
@@ -262,7 +265,11 @@ void TFUpdate::loadOffers()
     for (const UpdateOffer& o : offers.helps)
         addRow(groupHelp, o, o.item.Name + QStringLiteral(" - ") + o.item.Filename, true);
     for (const UpdateOffer& o : offers.palettes)
-        addRow(groupPalettes, o, o.item.Name, true);
+        addRow(groupPalettes, o,
+               o.replacesShipped ? o.item.Name + QStringLiteral(" (")
+                       + m_stitch.translate(QStringLiteral("replaces the shipped palette")) + u')'
+                                 : o.item.Name,
+               true);
     m_list->expandAll();
     m_checked = true;
     showSidePanel();
@@ -322,7 +329,15 @@ void TFUpdate::showSidePanel()
 void TFUpdate::updateCommands()
 {
     const bool running = m_checker.isChecking() || m_checker.isDownloading();
-    m_install->setEnabled(!running && !selectedUpdates().isEmpty());
+    const qsizetype selected = selectedUpdates().size();
+    // The next start applies at most kMaxPendingUpdates downloads: a larger choice is refused
+    // here rather than discarded there.
+    const bool tooMany = selected > kMaxPendingUpdates;
+    if (tooMany && m_statusKey != kTooManyKey)
+        setStatus(kTooManyKey, {QString::number(kMaxPendingUpdates)});
+    else if (!tooMany && m_statusKey == kTooManyKey)
+        setStatus(QStringLiteral("Search closed"));
+    m_install->setEnabled(!running && selected > 0 && !tooMany);
     m_cancel->setText(m_stitch.translate(running ? QStringLiteral("Cancel") : QStringLiteral("Close")));
     m_progress->setVisible(m_checker.isDownloading());
 }

@@ -66,7 +66,7 @@ private:
     void FormActivate();
     void checkFinished(bool ok, const QString& message);
     void downloadFinished(int code, const QString& message);
-    void setStatus(const QString& key);
+    void setStatus(const QString& key, const QStringList& arguments = {});
     void updateCommands();
     void showSidePanel();
     void openLink(const QUrl& url);
@@ -82,6 +82,7 @@ private:
     QPushButton* m_cancel = nullptr;
     QPushButton* m_help = nullptr;
     QString m_statusKey;
+    QStringList m_statusArguments;
     // The window started the running check and shows its result.
     bool m_ownCheck = false;
     // A check ended with offers to show in the side panel.

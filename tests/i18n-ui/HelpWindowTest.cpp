@@ -1,0 +1,116 @@
+// The help window reads only files of the help folders, each within its size limit: pictures,
+// pages and links naming other files, devices or links out of the folder get nothing.
+#include "core/TStitch.h"
+#include "i18n/HelpTopics.h"
+#include "i18n/ui/THelpWindow.h"
+#include "support/TestSupport.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QTest>
+#include <QTextBrowser>
+#include <gtest/gtest.h>
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(bytes);
+}
+
+QByteArray pngBytes(int width)
+{
+    QImage image(width, 2, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+class HelpWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_dir = testsupport::currentTestPath();
+        QDir(m_dir).removeRecursively();
+        st.HelpPath = m_dir + QStringLiteral("/help/");
+        st.DefaultLanguage = QStringLiteral("english.lang");
+        english = st.HelpPath + QStringLiteral("english/");
+        writeFile(english + "pic.png", pngBytes(3));
+        writeFile(m_dir + "/outside.png", pngBytes(5));
+        writeFile(m_dir + "/outside.html", "<html><body><p>private notes</p></body></html>");
+        window = std::make_unique<THelpWindow>(st);
+    }
+
+    // Opens `page` of the English help and returns the picture the document holds for `src`.
+    QImage shownPicture(const QString& src)
+    {
+        const QVariant v = window->browser()->document()->resource(QTextDocument::ImageResource, QUrl(src));
+        if (v.userType() == QMetaType::QImage)
+            return v.value<QImage>();
+        if (v.userType() == QMetaType::QPixmap)
+            return v.value<QPixmap>().toImage();
+        return {};
+    }
+
+    QString m_dir;
+    QString english;
+    TStitch st;
+    std::unique_ptr<THelpWindow> window;
+};
+
+TEST_F(HelpWindowTest, PicturesOutsideTheHelpFoldersAreNotRead)
+{
+    ASSERT_TRUE(QFile::link(m_dir + "/outside.png", english + "link.png"));
+    const QString absolute = QUrl::fromLocalFile(m_dir + "/outside.png").toString();
+    writeFile(english + "page.html", "<!DOCTYPE html><html><body><p>Page</p>"
+              "<img src=\"pic.png\"><img src=\"../../outside.png\"><img src=\"" + absolute.toUtf8()
+              + "\"><img src=\"link.png\"></body></html>");
+    window->browser()->setSource(QUrl::fromLocalFile(english + "page.html"));
+    EXPECT_EQ(window->text().trimmed().left(4), "Page");
+    EXPECT_EQ(shownPicture("pic.png").width(), 3);
+    for (const QString& src : {QStringLiteral("../../outside.png"), absolute, QStringLiteral("link.png")})
+        EXPECT_TRUE(shownPicture(src).isNull()) << src.toStdString();
+
+    // The same holds for a page the user follows a link to, and for an oversize page.
+    const auto readable = [&](const QString& path, qint64 limit) {
+        return readHelpResource(st, path, limit).has_value();
+    };
+    EXPECT_TRUE(readable(english + "page.html", kMaxHelpPageBytes));
+    EXPECT_FALSE(readable(m_dir + "/outside.html", kMaxHelpPageBytes));
+    EXPECT_FALSE(readable(english + "../../outside.html", kMaxHelpPageBytes));
+    EXPECT_FALSE(readable(english + "link.png", kMaxHelpResourceBytes));
+    EXPECT_FALSE(readable(english, kMaxHelpPageBytes));
+    EXPECT_FALSE(readable(english + "missing.html", kMaxHelpPageBytes));
+    EXPECT_FALSE(readable(QStringLiteral("/dev/zero"), kMaxHelpResourceBytes));
+    writeFile(english + "big.html", QByteArray(kMaxHelpPageBytes + 1, ' '));
+    EXPECT_FALSE(readable(english + "big.html", kMaxHelpPageBytes));
+    window->browser()->setSource(QUrl::fromLocalFile(m_dir + "/outside.html"));
+    EXPECT_FALSE(window->text().contains("private notes"));
+}
+
+TEST_F(HelpWindowTest, APageNamingADeviceShowsWithoutReadingIt)
+{
+    // A picture from a device that never ends once exhausted the memory.
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), english + "zero.png"));
+    writeFile(english + "zero.html", "<!DOCTYPE html><html><body><p>Zero</p>"
+              "<img src=\"file:///dev/zero\"><img src=\"zero.png\"><img src=\"/dev/zero\"></body></html>");
+    QElapsedTimer clock;
+    clock.start();
+    window->browser()->setSource(QUrl::fromLocalFile(english + "zero.html"));
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_EQ(window->text().trimmed().left(4), "Zero");
+    for (const char* src : {"file:///dev/zero", "zero.png", "/dev/zero"})
+        EXPECT_TRUE(shownPicture(QString::fromLatin1(src)).isNull()) << src;
+}
+
+} // namespace
