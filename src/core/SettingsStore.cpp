@@ -6,8 +6,13 @@
 #include "SafeSave.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -232,6 +237,45 @@ void SettingsStore::replaceSubkeyList(const QString& subkey, const QStringList& 
     replaceSubkeyValues(subkey, named);
 }
 
+namespace {
+
+// A second name for the file (empty when it does not exist or cannot have one).
+QString keepEarlierFile(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return {};
+    const QFileInfo info(path);
+    for (int i = 0; i < 100; ++i) {
+        const QString name = info.absolutePath() + QStringLiteral("/.") + info.fileName()
+            + QStringLiteral("-earlier-%1").arg(i);
+        if (::link(QFile::encodeName(path).constData(), QFile::encodeName(name).constData()) == 0)
+            return name;
+        if (errno != EEXIST)
+            break;
+    }
+    return {};
+}
+
+// The INI file holds a line for each of `keys` values and ends with a whole line.
+bool iniFileComplete(const QString& path, qsizetype keys)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return keys == 0;
+    const QByteArray bytes = file.readAll();
+    if (keys == 0)
+        return true;
+    if (!bytes.endsWith('\n'))
+        return false;
+    qsizetype lines = 0;
+    for (const QByteArray& line : bytes.split('\n'))
+        if (!line.startsWith('[') && line.contains('='))
+            ++lines;
+    return lines >= keys;
+}
+
+} // namespace
+
 bool SettingsStore::sync()
 {
     // The test seam's failure comes before the write, as a real one would leave the file.
@@ -239,8 +283,24 @@ bool SettingsStore::sync()
     m_writeFailed = SafeSaveFaults::stepFails(fileName(), reason);
     if (m_writeFailed)
         return false;
+    // QSettings replaces the file through QSaveFile, which takes a full disk at its final flush
+    // for success and leaves a cut file. The earlier file is kept under a second name (a hard
+    // link: nothing is copied) until the new one is seen whole, and comes back when it is not.
+    const QString path = fileName();
+    const QString kept = keepEarlierFile(path);
     m_settings->sync();
-    return m_settings->status() == QSettings::NoError;
+    bool ok = m_settings->status() == QSettings::NoError;
+    if (ok && !iniFileComplete(path, m_settings->allKeys().size())) {
+        ok = false;
+        m_writeFailed = true;
+    }
+    if (!kept.isEmpty()) {
+        if (!ok)
+            std::rename(QFile::encodeName(kept).constData(), QFile::encodeName(path).constData());
+        else
+            QFile::remove(kept);
+    }
+    return ok;
 }
 
 void SettingsStore::syncOrThrow()

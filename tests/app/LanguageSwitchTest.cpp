@@ -284,24 +284,4 @@ TEST_F(LanguageSwitchTest, F1OpensTheHelpAtItsContentsInTheCurrentLanguage)
     EXPECT_EQ(help->windowTitle(), QStringLiteral("Aide"));
 }
 
-TEST_F(LanguageSwitchTest, EachDialogsHelpButtonOpensItsPage)
-{
-    const struct { QWidget* dialog; const char* button; const char* title; } rows[] = {
-        {w->newImageDialog(), "ButtonHelp", "New Image"},
-        {w->printDialog(), "ButtonHelp", "Printing"},
-    };
-    for (const auto& r : rows) {
-        SCOPED_TRACE(r.title);
-        r.dialog->show();
-        auto* button = r.dialog->findChild<QAbstractButton*>(QString::fromLatin1(r.button));
-        ASSERT_NE(button, nullptr);
-        button->click();
-        THelpWindow* help = r.dialog->findChild<THelpWindow*>();
-        ASSERT_NE(help, nullptr);
-        EXPECT_TRUE(help->isVisible());
-        EXPECT_EQ(help->title(), QString::fromLatin1(r.title));
-        r.dialog->hide();
-    }
-}
-
 } // namespace

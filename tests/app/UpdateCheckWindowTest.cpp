@@ -12,7 +12,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -72,12 +71,9 @@ protected:
             s.writeDateTime("CheckForUpdatesDate", QDateTime::currentDateTime().addDays(due ? -2 : 2));
             s.sync();
         }
-        QElapsedTimer clock;
-        clock.start();
         w = std::make_unique<MainWindow>(Session::Options{m_ini, testsupport::shippedDataDir()});
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-        m_startMs = clock.elapsed();
         TVersionInfo installed;
         installed.Name = "Quillmark";
         installed.Major = 5;
@@ -91,7 +87,6 @@ protected:
     LoopbackHttpServer server;
     QString m_dir;
     QString m_ini;
-    qint64 m_startMs = 0;
     std::unique_ptr<MainWindow> w;
 };
 
@@ -113,13 +108,12 @@ TEST_F(UpdateCheckWindow, ADueCheckWaitsForItsTimerAndFailsQuietly)
     limits.maxBytes = kMaxCatalogueBytes;
     w->updateChecker()->setCatalogueLimits(limits);
     ModalScript script; // any modal window would be recorded as unexpected
-    QElapsedTimer clock;
-    clock.start();
     w->TimerCheckForUpdatesTimer();
-    EXPECT_LT(clock.elapsed(), 200); // the tick does not wait for the server
+    // The tick returns while the server has not answered: it does not wait for it.
+    EXPECT_TRUE(w->updateChecker()->isChecking());
     EXPECT_FALSE(w->updateTimer()->isActive());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w->updateChecker()->isChecking(); }, 5000));
-    QTest::qWait(50);
+    QCoreApplication::processEvents(); // whatever the end of the check posted
     EXPECT_EQ(script.unexpected, 0) << script.titles.join(", ").toStdString();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(w->updateDialog()->isHidden());
@@ -129,7 +123,7 @@ TEST_F(UpdateCheckWindow, ADueCheckWaitsForItsTimerAndFailsQuietly)
 
     // Once per run: a second tick asks nothing.
     w->TimerCheckForUpdatesTimer();
-    QTest::qWait(50);
+    EXPECT_FALSE(w->updateChecker()->isChecking());
     EXPECT_EQ(server.requests().size(), 1);
 }
 
@@ -139,7 +133,7 @@ TEST_F(UpdateCheckWindow, ABackgroundCheckShowsTheWindowOnlyWithAnOffer)
     start(true, server.baseAddress());
     w->TimerCheckForUpdatesTimer();
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().size() == 1 && !w->updateChecker()->isChecking(); }, 5000));
-    QTest::qWait(50);
+    QCoreApplication::processEvents(); // whatever the end of the check posted
     EXPECT_TRUE(w->updateDialog()->isHidden());
     EXPECT_GT(dueDate(), QDateTime::currentDateTime().addDays(27)); // moved on by a month
 
@@ -160,7 +154,8 @@ TEST_F(UpdateCheckWindow, NotDueNoTimerAndATickWhileTheWindowIsOpenIsSkipped)
     server.setBody(kList, "<U/>");
     start(false, server.baseAddress());
     EXPECT_FALSE(w->updateTimer()->isActive());
-    EXPECT_LT(m_startMs, 20000);
+    EXPECT_FALSE(w->updateChecker()->isChecking());
+    EXPECT_TRUE(server.requests().isEmpty());
 
     // The user opens the window; the monthly tick comes meanwhile and is skipped.
     QAction* command = w->action("MenuCheckUpdates");
@@ -172,7 +167,7 @@ TEST_F(UpdateCheckWindow, NotDueNoTimerAndATickWhileTheWindowIsOpenIsSkipped)
         ASSERT_TRUE(QTest::qWaitFor([&] { return !w->updateChecker()->isChecking() && server.requests().size() == 1; }, 5000));
         w->TimerCheckForUpdatesTimer();
         ticked = true;
-        QTest::qWait(50);
+        EXPECT_FALSE(w->updateChecker()->isChecking());
         EXPECT_EQ(w->updateDialog()->statusLabel()->text(), "Search closed");
         w->updateDialog()->cancelButton()->click();
     }});

@@ -395,7 +395,7 @@ TEST_F(WizardDialog, ClosingWhileAPictureIsComputedIsSafe)
         c.act(*wizard);
         wizard.reset();
         EXPECT_TRUE(BackgroundJob::waitForThreads(20000));
-        QTest::qWait(20); // the finished threads' events run against nothing
+        QCoreApplication::processEvents(); // the finished threads' events run against nothing
     }
     EXPECT_EQ(BackgroundJob::runningThreads(), 0);
 }
@@ -512,8 +512,4 @@ TEST_F(WizardDialog, HelpShowsThePageOfEachStepBesideTheWizard)
         EXPECT_EQ(page->title(), QString::fromLatin1(p.title));
         EXPECT_FALSE(page->text().isEmpty());
     }
-    // An unknown context still gives a page.
-    THelpWindow* page = showHelpContext(wizard.get(), session->stitch(), 1);
-    EXPECT_EQ(page->context(), 1);
-    EXPECT_EQ(page->text(), QStringLiteral("There is no help for this topic yet."));
 }

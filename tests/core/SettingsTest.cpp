@@ -10,7 +10,10 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+#include <QFileInfo>
+#include <csignal>
 #include <functional>
+#include <sys/resource.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -183,6 +186,42 @@ TEST(SettingsStore, SyncReportsAFailedWrite)
     store.writeInteger(QStringLiteral("maxColors"), 600);
     EXPECT_FALSE(store.sync());
     EXPECT_FALSE(store.errorText().isEmpty());
+}
+
+// A disk that fills up while the file is written: the sync fails and the earlier file stays.
+TEST(SettingsStore, AFullDiskKeepsTheEarlierFile)
+{
+    const QString ini = freshIni();
+    SettingsStore store(ini);
+    for (int i = 0; i < 100; ++i)
+        store.writeString(QStringLiteral("Value%1").arg(i), QString(40, QLatin1Char('a')));
+    ASSERT_TRUE(store.sync());
+    QFile file(ini);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray earlier = file.readAll();
+    file.close();
+    ASSERT_GT(earlier.size(), 4000);
+
+    for (int i = 0; i < 100; ++i)
+        store.writeString(QStringLiteral("Value%1").arg(i), QString(40, QLatin1Char('b')));
+    // Files of this process cannot grow past 2000 bytes, as on a nearly full disk.
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 2000;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool synced = store.sync();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(synced);
+    EXPECT_TRUE(store.errorText().contains(ini)) << store.errorText().toStdString();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), earlier);
+    file.close();
+    EXPECT_EQ(QDir(QFileInfo(ini).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QFileInfo(ini).fileName()});
 }
 
 TEST(SettingsStore, UserStoreIsTheUsersOwnFile)

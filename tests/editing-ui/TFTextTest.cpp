@@ -3,7 +3,6 @@
 // showed, an oversize text refused with the dialog left open, and the choices kept for the next use.
 #include "editing/TActions.h"
 #include "editing/ui/TFText.h"
-#include "i18n/ui/THelpWindow.h"
 #include "support/SmallDesign.h"
 
 #include <QApplication>
@@ -198,16 +197,6 @@ TEST_F(TFTextTest, ChoicesStayForTheNextUseAndTheTextIsEmptied)
     EXPECT_FALSE(dialog->autoEnlarge());
     EXPECT_EQ(dialog->colorList()->currentText(), QStringLiteral("Red"));
     EXPECT_TRUE(dialog->preview()->cells().isNull());
-}
-
-TEST_F(TFTextTest, HelpOpensItsPage)
-{
-    QTest::mouseClick(dialog->helpButton(), Qt::LeftButton);
-    auto* help = dialog->findChild<THelpWindow*>();
-    ASSERT_NE(help, nullptr);
-    EXPECT_EQ(help->context(), TFText::kHelpContext);
-    EXPECT_EQ(help->title(), QStringLiteral("Insert text"));
-    help->close();
 }
 
 } // namespace

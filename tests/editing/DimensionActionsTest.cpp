@@ -161,27 +161,31 @@ TEST_F(Dimensions, ABackStitchOnTheNewEdgeStaysAndOneBeyondGoes)
     EXPECT_FALSE(has({4, 4}, {4, 30}));
 }
 
-TEST_F(Dimensions, EnlargingRecordsOnlyTheSize)
+TEST_F(Dimensions, EnlargingKeepsEveryStitchInPlaceAndUndoGivesTheSizeBack)
 {
     actionChangeDimensions(doc, history, 25, 30);
-    const auto* a = dynamic_cast<const TChangeDimensionsAction*>(history.action(0));
-    ASSERT_NE(a, nullptr);
-    EXPECT_TRUE(a->fRightCells.isNull() && a->fBottomCells.isNull());
-    EXPECT_TRUE(a->fRightQuarters.isNull() && a->fBottomQuarters.isNull());
-    EXPECT_TRUE(a->fArrBack.isEmpty() && a->fArrKnots.isEmpty() && a->fArrRhodes.empty());
-    EXPECT_EQ(a->fOldWidth, 20);
-    EXPECT_EQ(a->fNewHeight, 30);
+    EXPECT_EQ(doc.width(), 25);
+    EXPECT_EQ(doc.height(), 30);
+    EXPECT_EQ(snapshot(doc), designOf(25, 30, content));
+    history.Undo();
+    EXPECT_EQ(snapshot(doc), designOf(20, 20, content));
+    history.Redo();
+    EXPECT_EQ(snapshot(doc), designOf(25, 30, content));
 }
 
 TEST_F(Dimensions, RemovedStitchesComeBackAtTheirListPositions)
 {
+    // The fixture's back stitches 1, 2, 3 and 7, knots 1 and 2 and Rhodes stitches 1 and 2 lie
+    // beyond 10 x 10; undo puts each back between the ones that stayed, as the lists were.
     actionChangeDimensions(doc, history, 10, 10);
-    const auto* a = dynamic_cast<const TChangeDimensionsAction*>(history.action(0));
-    ASSERT_NE(a, nullptr);
-    // In order of removal: from the last position to the first.
-    EXPECT_EQ(a->fBackPositions, (QList<qint32>{7, 3, 2, 1}));
-    EXPECT_EQ(a->fKnotPositions, (QList<qint32>{2, 1}));
-    EXPECT_EQ(a->fRhodePositions, (QList<qint32>{2, 1}));
+    EXPECT_EQ(doc.DesignBackStitches.size(), content.back.size() - 4);
+    EXPECT_EQ(doc.DesignFrenchKnots.size(), content.knots.size() - 2);
+    EXPECT_EQ(doc.DesignRhodes.size(), content.rhodes.size() - 2);
+    EXPECT_EQ(snapshot(doc), designOf(10, 10, cropped(content, 10, 10)));
+    history.Undo();
+    EXPECT_EQ(snapshot(doc), designOf(20, 20, content));
+    history.Redo();
+    EXPECT_EQ(snapshot(doc), designOf(10, 10, cropped(content, 10, 10)));
     history.Undo();
     EXPECT_EQ(snapshot(doc), designOf(20, 20, content));
 }

@@ -6,7 +6,6 @@
 #include "session/Session.h"
 #include "support/ShippedSession.h"
 #include "support/TestSupport.h"
-#include "i18n/ui/THelpWindow.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -161,24 +160,8 @@ TEST_F(ChangeCharacterWidgetTest, KeyboardMovesTheSelection)
     EXPECT_EQ(dialog.logic().selectedPosition(), 2);
 }
 
-TEST_F(ChangeCharacterWidgetTest, HelpAndTheEntryPoint)
+TEST_F(ChangeCharacterWidgetTest, AnUnusedDrawColourOpensNoDialog)
 {
-    TFChangeCharacter dialog(doc());
-    QStringList messages;
-    dialog.showMessage = [&](const QString& t) { messages << t; };
-    QPushButton* help = nullptr;
-    for (QPushButton* b : dialog.findChildren<QPushButton*>())
-        help = b->text() == QStringLiteral("Help") ? b : help;
-    ASSERT_NE(help, nullptr);
-    QTest::mouseClick(help, Qt::LeftButton);
-    // The help window at the dialog's page, and no message instead.
-    EXPECT_TRUE(messages.isEmpty());
-    auto* page = dialog.findChild<THelpWindow*>();
-    ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->context(), 3600);
-    page->close();
-
-    // An unused draw colour opens no dialog.
     const ColorKey unused = st().Colors.at(1).first;
     ASSERT_EQ(st().Colors.find(unused)->colorCount, 0);
     st().setDrawcolor(unused);

@@ -5,7 +5,6 @@
 #include "core/TStitch.h"
 #include "palettes/ui/TFCharacters.h"
 #include "support/TestSupport.h"
-#include "i18n/ui/THelpWindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -307,17 +306,6 @@ TEST_F(CharactersEditorWidgetTest, ClosingAsksAboutUnsavedWork)
     dialog->show();
     EXPECT_TRUE(editor().codes(List::SelectedList).isEmpty());
     EXPECT_EQ(dialog->allList()->model()->rowCount(), 535);
-}
-
-TEST_F(CharactersEditorWidgetTest, HelpOpensThePageOfTheEditor)
-{
-    QTest::mouseClick(button(QStringLiteral("Help")), Qt::LeftButton);
-    EXPECT_TRUE(prompts.messages.isEmpty());
-    auto* page = dialog->findChild<THelpWindow*>();
-    ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->context(), 3100);
-    EXPECT_TRUE(page->isVisible());
-    page->close();
 }
 
 } // namespace

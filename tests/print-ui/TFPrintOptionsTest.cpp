@@ -309,8 +309,7 @@ TEST_F(DialogFixture, ControlsFollowTheRules)
     gridX->setValue(300);
     EXPECT_EQ(gridX->singleStep(), 1);
     QTest::mousePress(gridX, Qt::LeftButton, {}, up);
-    QTest::qWait(180);
-    EXPECT_EQ(gridX->singleStep(), 10);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gridX->singleStep() == 10; }, 5000));
     QTest::mouseRelease(gridX, Qt::LeftButton, {}, up);
     EXPECT_EQ(gridX->singleStep(), 1);
     EXPECT_GT(gridX->value(), 300);

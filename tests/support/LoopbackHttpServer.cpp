@@ -57,7 +57,8 @@ void LoopbackHttpServer::onConnection()
                 head += "Content-Length: " + QByteArray::number(r.body.size()) + "\r\n";
             head += "Connection: close\r\n\r\n";
             QPointer<QTcpSocket> guard(socket);
-            QTimer::singleShot(r.delayMs, this, [guard, head, r] {
+            QTimer::singleShot(r.delayMs, this, [this, guard, head, r] {
+                ++m_answered;
                 if (!guard)
                     return;
                 guard->write(head);

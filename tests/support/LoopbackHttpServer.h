@@ -34,6 +34,8 @@ public:
     void setBody(const QString& path, const QByteArray& body, int status = 200);
     // The paths with their queries, in the order they were asked for.
     const QStringList& requests() const { return m_requests; }
+    // The requests whose delay has passed: answered, or dropped when the client had gone.
+    int answered() const { return m_answered; }
 
 private:
     void onConnection();
@@ -41,4 +43,5 @@ private:
     QTcpServer m_server;
     QHash<QString, Response> m_responses;
     QStringList m_requests;
+    int m_answered = 0;
 };

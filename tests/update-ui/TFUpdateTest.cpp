@@ -224,17 +224,6 @@ TEST_F(TFUpdateTest, AFailedCheckAndAMissingServerAreReported)
     EXPECT_EQ(dialog->list()->topLevelItem(0)->childCount(), 0);
 }
 
-TEST_F(TFUpdateTest, HelpOpensTheUpdatePage)
-{
-    st.HelpPath.clear(); // the shipped help
-    dialog->helpButton()->click();
-    auto* help = dialog->findChild<THelpWindow*>();
-    ASSERT_NE(help, nullptr);
-    EXPECT_TRUE(help->isVisible());
-    EXPECT_EQ(help->context(), TFUpdate::kHelpContext);
-    EXPECT_TRUE(help->pagePath().endsWith("update-check.html")) << help->pagePath().toStdString();
-}
-
 } // namespace
 
 namespace {

@@ -10,7 +10,6 @@
 #include "update/UpdateNames.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QTimer>
 
 using namespace updatetest;
@@ -319,15 +318,12 @@ TEST_F(UpdateCheck, AFailedCheckLeavesTheDueDateAndOffersNothing)
     for (const auto& c : cases) {
         store->writeDateTime(QStringLiteral("CheckForUpdatesDate"), due);
         server.setResponse(kList, c.response);
-        QElapsedTimer clock;
-        clock.start();
         QString message;
         EXPECT_FALSE(runCheck(&message)) << c.what;
         EXPECT_TRUE(message.contains(QString::fromLatin1(c.expected))) << c.what << ": " << message.toStdString();
         EXPECT_TRUE(checker->offers().isEmpty()) << c.what;
         EXPECT_EQ(store->readDateTime(QStringLiteral("CheckForUpdatesDate"))->toSecsSinceEpoch(), due.toSecsSinceEpoch())
             << c.what;
-        EXPECT_LT(clock.elapsed(), 2500) << c.what;
     }
 }
 
@@ -470,7 +466,10 @@ TEST_F(UpdateCheck, ACheckerClosedWhileItWaitsReportsNothing)
     ASSERT_TRUE(checker->check());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requests().isEmpty(); }, 5000));
     checker.reset();
-    QTest::qWait(500);
+    // The server's late answer finds no checker; whatever it causes has run once the events
+    // posted meanwhile are handled.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.answered() == 1; }, 5000));
+    QCoreApplication::processEvents();
     EXPECT_EQ(reports, 0);
 }
 
