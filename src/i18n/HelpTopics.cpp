@@ -54,12 +54,16 @@ QString helpLanguage(const TStitch& stitch)
 
 QStringList helpRoots(const TStitch& stitch)
 {
-    // Without a help folder in the settings the shipped help stands in.
-    QString root = stitch.HelpPath.isEmpty() ? findShippedDataDir() + QStringLiteral("/help/")
-                                             : stitch.HelpPath;
-    if (!root.endsWith(QLatin1Char('/')))
-        root += QLatin1Char('/');
-    return {root};
+    // The user's help folder (pages the update check brought) before the shipped one; without
+    // either in the settings the shipped help found beside the program stands in.
+    const DataFolders folders = dataFolders(stitch);
+    QStringList roots;
+    for (const QString& folder : {folders.userFolder(DataKind::Help), folders.shippedFolder(DataKind::Help)})
+        if (!folder.isEmpty() && !roots.contains(folder))
+            roots << folder;
+    if (roots.isEmpty())
+        roots << findShippedDataDir() + QStringLiteral("/help/");
+    return roots;
 }
 
 QString helpFolder(const TStitch& stitch, const QString& language)
@@ -101,14 +105,13 @@ std::optional<QByteArray> readHelpResource(const TStitch& stitch, const QString&
 QString helpPagePath(const TStitch& stitch, const QString& page)
 {
     // A page the update check brought (in the user's help folder) wins over the shipped one.
-    // Without any help folder in the settings the shipped help found beside the program stands in.
-    DataFolders folders = dataFolders(stitch);
-    if (stitch.HelpPath.isEmpty() && folders.shippedFolder(DataKind::Help).isEmpty())
-        folders.setShippedFolder(DataKind::Help, DataFolders::folderUnder(findShippedDataDir(), DataKind::Help));
+    const QStringList roots = helpRoots(stitch);
     for (const QString& language : {helpLanguage(stitch), kEnglish}) {
-        const QString path = folders.readPath(DataKind::Help, language + QLatin1Char('/') + page);
-        if (!path.isEmpty())
-            return path;
+        for (const QString& root : roots) {
+            const QString path = root + language + QLatin1Char('/') + page;
+            if (QFileInfo(path).isFile())
+                return path;
+        }
     }
     return {};
 }
