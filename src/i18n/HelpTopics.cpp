@@ -54,17 +54,24 @@ QString helpLanguage(const TStitch& stitch)
 
 QStringList helpRoots(const TStitch& stitch)
 {
-    // Without a help folder in the settings the shipped help stands in.
-    QString root = stitch.HelpPath.isEmpty() ? findShippedDataDir() + QStringLiteral("/help/")
-                                             : stitch.HelpPath;
-    if (!root.endsWith(QLatin1Char('/')))
-        root += QLatin1Char('/');
-    return {root};
+    // The help folder of the settings, and the shipped help found beside the program (which
+    // stands in when the settings name none).
+    QStringList roots;
+    for (QString root : {stitch.HelpPath, findShippedDataDir() + QStringLiteral("/help/")}) {
+        if (root.isEmpty() || root == QLatin1String("/help/"))
+            continue;
+        if (!root.endsWith(QLatin1Char('/')))
+            root += QLatin1Char('/');
+        if (!roots.contains(root))
+            roots << root;
+    }
+    return roots;
 }
 
 QString helpFolder(const TStitch& stitch, const QString& language)
 {
-    return helpRoots(stitch).constFirst() + language + QLatin1Char('/');
+    const QStringList roots = helpRoots(stitch);
+    return roots.isEmpty() ? QString() : roots.constFirst() + language + QLatin1Char('/');
 }
 
 std::optional<QByteArray> readHelpResource(const TStitch& stitch, const QString& path, qint64 maxBytes)
