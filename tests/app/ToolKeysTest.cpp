@@ -22,7 +22,7 @@ TEST(ToolKeys, EachKeyChoosesItsToolShownOrHidden)
     const QString settings = testsupport::currentTestPath(QStringLiteral(".ini"));
     auto w = showFreshMainWindow(settings);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-    auto act = [&](const char* name) { return w->action(QString::fromLatin1(name)); };
+    auto act = [&](const char* name) { return w->findChild<QAction*>(QString::fromLatin1(name)); };
 
     // key, modifiers, the mode it chooses (-1: the text tool, which opens its dialog), the
     // fill mode it sets (-1: none), the action whose tool tip names the key, and whether this
