@@ -52,12 +52,4 @@ bool MenuAddToLibraryClick(MainWindow& window)
     return dialog->exec() == QDialog::Accepted;
 }
 
-void connect(MainWindow& window)
-{
-    QObject::connect(window.action(QStringLiteral("MenuLibrary")), &QAction::triggered, &window,
-                     [&window] { Library1Click(window); });
-    QObject::connect(window.action(QStringLiteral("MenuAddToLibrary")), &QAction::triggered, &window,
-                     [&window] { MenuAddToLibraryClick(window); });
-}
-
 } // namespace LibraryCommands

@@ -9,8 +9,6 @@ class TFLibraryAdd;
 
 namespace LibraryCommands {
 
-// Connects the two menu entries.
-void connect(MainWindow& window);
 // "Library ...": the browser, and on "Load" the motif as a floating block. False when
 // nothing was loaded.
 bool Library1Click(MainWindow& window);

@@ -49,8 +49,10 @@ MainWindow::MainWindow(const Session::Options& options, const QString& fileArgum
     createStatusBar();
     m_newImage = new TFNewImage(stitch(), this);
     connectDesign();
-    connectFileCommands();
-    createUpdateCheck();
+    connect(&stitch(), &TStitch::fileSavedChanged, this, &MainWindow::updateActions);
+    UpdateMRUs();
+    m_update = new UpdateCommands(this, stitch(), session().settings());
+    m_homePageShown = !m_update->homePageUrl().isEmpty();
 
     translateUi();
     designReplaced();
@@ -142,8 +144,8 @@ void MainWindow::translateUi()
         m_palette->translateUi();
     if (m_textDialog)
         m_textDialog->translateUi();
-    if (m_updateDialog)
-        m_updateDialog->translateUi();
+    if (TFUpdate* d = m_update->existingDialog())
+        d->translateUi();
     for (TFLibrary* d : findChildren<TFLibrary*>(QString(), Qt::FindDirectChildrenOnly))
         d->translateUi();
     for (TFLibraryAdd* d : findChildren<TFLibraryAdd*>(QString(), Qt::FindDirectChildrenOnly))
@@ -162,15 +164,10 @@ void MainWindow::applyProductMode()
 {
     setFormCaption();
     // The draw tool paints pixels of a mosaic in this product.
-    if (QAction* draw = action(QStringLiteral("ButtonDraw"))) {
-        draw->setProperty("hintKey", QStringLiteral("Draw Pixel"));
-        translateTools();
-    }
-    // Hidden commands and tools; hidden tools still work when chosen through their action.
-    for (const char* name : {"MenuRealPreview", "OpenTemplateAs1", "Rhodeseditor1",
-                             "ButtonDrawQuarter", "ButtonBackStitch"})
-        if (QAction* a = action(QString::fromLatin1(name)))
-            a->setVisible(false);
+    command(Command::ToolDraw)->setProperty(CommandRegistry::kHintKey, QStringLiteral("Draw Pixel"));
+    translateTools();
+    // The commands and tools it does not show; hidden tools still work through their keys.
+    updateActions();
     hideStitchButtons();
     // The shadow button is hidden; a ghost that comes with a design is still shown.
     m_shadowButtonAction->setVisible(false);
@@ -318,7 +315,7 @@ void MainWindow::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     if (!m_shownOnce) {
         m_shownOnce = true;
-        m_quillmarkMode->setChecked(true);
+        command(Command::ProductMode)->setChecked(true);
     }
     applyProductMode();
 }

@@ -3,6 +3,8 @@
 // session, the start-up initialisation it runs when created, the New command, the file
 // commands (open, save, recent files) and closing.
 
+#include "Commands.h"
+#include "UpdateCommands.h"
 #include "editing/TMode.h"
 #include "files/GhostPicture.h"
 #include "session/Session.h"
@@ -59,8 +61,9 @@ public:
     // Problems of the start-up that did not stop it, to be shown once the window is up.
     QStringList startupMessages() const { return m_startupMessages; }
 
-    // The action (menu entry or submenu) with this object name, or null.
-    QAction* action(const QString& objectName) const;
+    // The action of a command (menu, menu entry, tool-bar action or tool).
+    QAction* command(Command id) const { return m_commands[id]; }
+    const CommandRegistry& commands() const { return m_commands; }
     QToolBar* mainToolBar() const { return m_toolBar; }
     QLabel* statusPanel(int index) const;
     ChartWidget* chart() const { return m_chart; }
@@ -83,6 +86,12 @@ public:
     const StitchPreview* stitchPreview() const { return m_stitchPreview.get(); }
     // The tool action of a mode (hidden ones included), or null.
     QAction* toolAction(TMode mode) const;
+    // The enabled, visible and checked state of every command, from the session's state: the
+    // design's command states, the undo history, the saved flag, the recent files, the draw
+    // colour, the tool mode and the view. The one place that sets them; run after each change.
+    void updateActions();
+    // Back stitches shown on the chart or not; they stay shown while the back-stitch tool is on.
+    void setBackStitchesShown(bool on);
 
     // The tool mode; the tool buttons, cursor and pen button follow it.
     void Setmode(TMode mode);
@@ -154,22 +163,15 @@ public:
     void startFloatingBlock(TClipboard clip);
     const SelectionLayer* selectionLayer() const { return m_selectionLayer.get(); }
 
-    // --- update check (MainWindowUpdate.cpp) ---
-    // "Check for updates ...": the update window, which checks as it opens.
-    void MenuCheckForUpdatesClick();
-    // The tick of the monthly check's timer: once per run, a check in the background that
-    // shows the update window only when something is offered; a failure is only logged.
-    void TimerCheckForUpdatesTimer();
-    // The update window, made on first use.
-    TFUpdate* updateDialog();
-    UpdateChecker* updateChecker() const { return m_updateChecker; }
-    // Started at start-up when the monthly check is due; its one tick runs the check.
-    QTimer* updateTimer() const { return m_updateTimer; }
-    // "Home page": the HTTPS address of the setting "HomePage", opened in the web browser;
-    // the entry is hidden while the setting is empty (the default) or no such address.
-    QUrl homePageUrl() const;
-    // Replaces the opening of a web address in the user's browser (tests); null restores it.
-    void setUrlOpener(std::function<void(const QUrl&)> opener) { m_urlOpener = std::move(opener); }
+    // --- update check (UpdateCommands) ---
+    UpdateCommands* updateCommands() const { return m_update; }
+    void MenuCheckForUpdatesClick() { m_update->MenuCheckForUpdatesClick(); }
+    void TimerCheckForUpdatesTimer() { m_update->TimerCheckForUpdatesTimer(); }
+    TFUpdate* updateDialog() { return m_update->updateDialog(); }
+    UpdateChecker* updateChecker() const { return m_update->checker(); }
+    QTimer* updateTimer() const { return m_update->timer(); }
+    QUrl homePageUrl() const { return m_update->homePageUrl(); }
+    void setUrlOpener(std::function<void(const QUrl&)> opener) { m_update->setUrlOpener(std::move(opener)); }
 
     // Closing: writes the settings, then asks Check.
     bool FormCloseQuery();
@@ -215,13 +217,15 @@ private:
     void createActions();
     void createMenus();
     void createToolBar();
+    // Every command's slot, in one table.
+    void connectCommands();
     void translateActions();
     void rebuildLanguagesMenu();
     void showAbout();
-    // False for a menu entry whose feature is not built yet.
-    static bool commandAvailable(const QAction* a);
     // --- MainWindowTools.cpp ---
     void createEditor();
+    // "Characters editor ...": the editor, then the symbols drawn anew.
+    void MenuCharactersEditorClick();
     void createToolActions();
     void createToolButtons();
     void translateTools();
@@ -230,7 +234,6 @@ private:
     // The command states of an open design, from the window's current state.
     void UpdateGUI();
     void designReplaced();
-    void updateChangeCharacter();
 
     void createStatusBar();
     void updateStatusPanels();
@@ -238,9 +241,6 @@ private:
     void updateDrawColor();
     void connectDesign();
 
-    // --- MainWindowUpdate.cpp ---
-    void createUpdateCheck();
-    void backgroundCheckFinished(bool ok);
 
     // --- MainWindowInsert.cpp ---
     void createInsertTool();
@@ -261,11 +261,8 @@ private:
     // "Rhodes editor ...": the editor, then the Rhodes menu again.
     void Rhodeseditor1Click();
 
-    // --- MainWindowSettings.cpp ---
-    void createSettingsCommands();
-
     // --- MainWindowSelection.cpp ---
-    void createSelectionActions();
+    void createSelection();
     // The frame and the floating block over the chart follow the tool's state.
     void selectionFrameChanged();
     void floatingBlockChanged();
@@ -280,7 +277,6 @@ private:
     // --- MainWindowFiles.cpp ---
     // The two open commands: Check, the dialog, (the mode), OpenFile, the recent files.
     void openChosenFile(bool askMode);
-    void connectFileCommands();
     // The start-up initialisation again (New, opening). On failure the error is shown, the
     // design stays as it was and the result is false.
     bool reinitialise(QStringList* warnings);
@@ -296,8 +292,6 @@ private:
     QString chooseSaveName(QString* startFolder);
     // Saves the whole design to `path`; shows the error and returns false when it fails.
     bool saveTo(const QString& path);
-    // "Save" is enabled exactly while the design has unsaved changes.
-    void updateSaveCommand();
 
     QMessageBox::StandardButton MyMessageDlg(const QString& message,
                                              QMessageBox::StandardButtons buttons
@@ -315,6 +309,7 @@ private:
     QSplitter* m_splitter = nullptr;
     TFPalette* m_palette = nullptr;
     QTimer* m_paletteButtonTimer = nullptr;
+    CommandRegistry m_commands;
     QActionGroup* m_toolGroup = nullptr;
     QComboBox* m_zoomList = nullptr;
     QToolButton* m_zoomButton = nullptr;
@@ -327,7 +322,6 @@ private:
     QList<QLabel*> m_panels;
     QMenu* m_languagesMenu = nullptr;
     QActionGroup* m_viewGroup = nullptr;
-    QAction* m_quillmarkMode = nullptr;
     TFNewImage* m_newImage = nullptr;
     QMenu* m_reopenMenu = nullptr;
     GhostPicture m_ghost;
@@ -340,20 +334,15 @@ private:
     TFPrintOptions* m_printOptions = nullptr;
     TFInsert* m_insertDialog = nullptr;
     TFText* m_textDialog = nullptr;
-    UpdateChecker* m_updateChecker = nullptr;
-    TFUpdate* m_updateDialog = nullptr;
-    QTimer* m_updateTimer = nullptr;
-    // The background check has run in this run; one is running now.
-    bool m_backgroundCheckRan = false;
-    bool m_backgroundCheckRunning = false;
-    std::function<void(const QUrl&)> m_urlOpener;
+    UpdateCommands* m_update = nullptr;
+    // "Home page" is shown: the setting held an HTTPS address at start-up.
+    bool m_homePageShown = false;
     std::unique_ptr<StitchPreview> m_stitchPreview;
     std::unique_ptr<SelectionLayer> m_selectionLayer;
     QTimer* m_selectionTimer = nullptr; // moves the frame's dashes on
+    QList<QAction*> m_stitchPlaces; // the stitch buttons' places in the tool bar
     QToolButton* m_rhodeButton = nullptr;
     QMenu* m_rhodesMenu = nullptr;
-    // Saving is possible at all (a design is open); "Save" also needs unsaved changes.
-    bool m_saveAllowed = false;
     // A picture was opened for conversion and no other design has replaced it since.
     bool m_openedPicture = false;
     // The command states last applied (ResetGUI / UpdateGUI).

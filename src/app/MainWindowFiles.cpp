@@ -58,31 +58,6 @@ bool askApplicationMode(QWidget* parent, TStitch& st, bool* knitting)
 
 } // namespace
 
-void MainWindow::connectFileCommands()
-{
-    const struct { const char* name; void (MainWindow::*slot)(); } commands[] = {
-        {"MenuTemplate", &MainWindow::MenuTemplateClick},
-        {"OpenTemplateAs1", &MainWindow::OpenTemplateAs1Click},
-    };
-    for (const auto& c : commands)
-        connect(action(QString::fromLatin1(c.name)), &QAction::triggered, this, c.slot);
-    connect(action(QStringLiteral("MenuSave")), &QAction::triggered, this, [this] { MenuSaveClick(); });
-    connect(action(QStringLiteral("MenuSaveAs")), &QAction::triggered, this,
-            [this] { MenuSaveAsClick(); });
-    connect(&stitch(), &TStitch::fileSavedChanged, this, &MainWindow::updateSaveCommand);
-    m_reopenMenu = action(QStringLiteral("MenuReopen"))->menu();
-    UpdateMRUs();
-    updateSaveCommand();
-}
-
-void MainWindow::updateSaveCommand()
-{
-    if (QAction* save = action(QStringLiteral("MenuSave")))
-        save->setEnabled(m_saveAllowed && !stitch().fileSaved());
-    if (QAction* saveAs = action(QStringLiteral("MenuSaveAs")))
-        saveAs->setEnabled(m_saveAllowed);
-}
-
 QStringList MainWindow::openDialogFilters()
 {
     TStitch& st = stitch();
@@ -124,7 +99,7 @@ void MainWindow::UpdateMRUs()
         a->setStatusTip(QDir::toNativeSeparators(path));
         connect(a, &QAction::triggered, this, [this, path] { MenuMRUClick(path); });
     }
-    m_reopenMenu->menuAction()->setEnabled(!files.isEmpty());
+    updateActions();
 }
 
 // --- opening ---
@@ -199,14 +174,13 @@ bool MainWindow::applyOpenedFile(const DesignFileContent& content)
     designReplaced();
     // Back stitches and Rhodes stitches that came with the file are shown.
     if (!doc.DesignBackStitches.isEmpty() || !doc.DesignRhodes.empty())
-        if (QAction* back = action(QStringLiteral("ButtonBackStitch")))
-            back->setChecked(true);
+        setBackStitchesShown(true);
     rebuildLanguagesMenu();
     updateStatusPanels();
     updateColorsPanels();
     updateDrawColor();
     setFormCaption();
-    updateSaveCommand();
+    updateActions();
     return true;
 }
 

@@ -45,15 +45,8 @@ QIcon insertIcon()
 
 void MainWindow::createInsertTool()
 {
-    auto* a = new QAction(this);
-    a->setObjectName(QStringLiteral("ButtonInsert"));
-    // Shown pressed while the next press inserts; the tool group's hint and enabled state.
-    a->setProperty("hintKey", QStringLiteral("Insert row(s)/column(s)"));
-    a->setProperty("toolMode", int(modInsert));
-    a->setCheckable(true);
+    QAction* a = command(Command::ToolInsert);
     a->setIcon(insertIcon());
-    m_toolGroup->addAction(a);
-    connect(a, &QAction::triggered, this, &MainWindow::ButtonInsertClick);
     m_toolBar->addAction(a);
     if (QWidget* w = m_toolBar->widgetForAction(a))
         w->setObjectName(a->objectName());

@@ -12,6 +12,12 @@
 #include "i18n/LanguageFile.h"
 #include "i18n/ui/THelpWindow.h"
 #include "view/ui/TFRealPreview.h"
+#include "view/ChartView.h"
+#include "view/ZoomList.h"
+#include "editing/TActions.h"
+#include "editing/ToolController.h"
+#include "palettes/ui/TFCMYK.h"
+#include "palettes/ui/TFPaletteEditor.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -22,101 +28,6 @@
 #include <QToolButton>
 
 namespace {
-
-// One menu entry: object name, caption (the translation key), accelerator letter, shortcut,
-// and whether its feature exists yet ("Save" and "Reopen ..." follow the design's state; the
-// command states of ResetGUI/UpdateGUI then decide within the entries that exist).
-struct EntryDef
-{
-    const char* name;
-    const char* caption;
-    char accel;
-    const char* shortcut;
-    bool enabled;
-};
-
-// A menu or submenu: its entries in order; a null name is a separator, a name that starts a
-// submenu is listed in kSubmenus.
-struct MenuDef
-{
-    const char* name;
-    const char* caption;
-    char accel;
-    QList<EntryDef> entries;
-};
-
-const QList<MenuDef>& menuDefs()
-{
-    static const QList<MenuDef> defs = {
-        {"MenuFile", "File", 'F',
-         {{"MenuNew", "New empty Template ...", 'N', "Ctrl+N", true},
-          {"MenuTemplate", "Open Template ...", 'O', "Ctrl+O", true},
-          {"OpenTemplateAs1", "Open Template As ...", 'A', "", true},
-          {"MenuSave", "Save", 'S', "Ctrl+S", false},
-          {"MenuSaveAs", "Save as ...", 'v', "Ctrl+Shift+S", true},
-          {"MenuReopen", "Reopen ...", 'R', "", false},
-          {nullptr, nullptr, 0, nullptr, false},
-          {"MenuConvert", "Convert Picture to Template ...", 'C', "", true},
-          {nullptr, nullptr, 0, nullptr, false},
-          {"MenuPrint", "Print ...", 'P', "Ctrl+P", true},
-          {nullptr, nullptr, 0, nullptr, false},
-          {"MenuExit", "Exit", 'x', "Ctrl+Q", true}}},
-        {"MenuEdit", "Edit", 'E',
-         {{"Undo1", "Undo", 'U', "Ctrl+Z", false},
-          {"Redo1", "Redo", 'R', "Ctrl+Shift+Z", false},
-          {nullptr, nullptr, 0, nullptr, false},
-          {"MenuCut", "Cut", 't', "Ctrl+X", true},
-          {"MenuCopy", "Copy", 'C', "Ctrl+C", true},
-          {"MenuPaste", "Paste", 'P', "Ctrl+V", true},
-          {"MenuMerge", "Merge", 'M', "Ctrl+M", true},
-          {nullptr, nullptr, 0, nullptr, false},
-          {"MenuAddToLibrary", "Add to library", 'l', "", true}}},
-        {"MenuViewMain", "View", 'V',
-         {{"MenuWizzard", "Wizzard ...", 'W', "", true},
-          {"MenuView", "Grid and symbols", 'G', "", true},
-          {"MenuRealPreview", "Real preview", 'R', "", true}}},
-        {"MenuView", "Grid and symbols", 'G',
-         {{"MenuNone", "None", 'N', "", true},
-          {"MenuGrid", "Grid", 'G', "", true},
-          {"MenuSymbols", "Symbols", 'S', "", true},
-          {"MenuGridSymbols", "Grid and symbols", 'a', "", true}}},
-        {"MenuTools", "Tools", 'T',
-         {{"MenuLibrary", "Library ...", 'L', "", true},
-          {nullptr, nullptr, 0, nullptr, false},
-          {"MenuCharactersEditor", "Characters editor ...", 'h', "", false},
-          {"MenuChangeCharacter", "Change character ...", 'g', "", false},
-          {"MenuCMYK", "CMYK colors ...", 'M', "", true},
-          {"MenuPaletteEditor", "Palette editor", 'P', "", true},
-          {"Rhodeseditor1", "Rhodes editor ...", 'R', "", true},
-          {nullptr, nullptr, 0, nullptr, false},
-          {"MenuPatternSettings", "Pattern settings ...", 't', "", true},
-          {"MenuOptions", "Options ...", 'O', "", true}}},
-        {"MenuPaletteEditor", "Palette editor", 'P',
-         {{"MenuNewPalette", "New palette ...", 'N', "", true},
-          {"MenuEditPalette", "Edit palette ...", 'E', "", true}}},
-        {"MenuReopen", "Reopen ...", 'R', {}},
-        {"MenuHelp", "Help", 'H',
-         {{"MenuHelpIndex", "Index ...", 'I', "F1", true},
-          {"MenuHomePage", "Home page", 'H', "", true},
-          {"MenuCheckUpdates", "Check for updates ...", 'C', "", true},
-          {nullptr, nullptr, 0, nullptr, false},
-          {"MenuAbout", "About ...", 'A', "", true}}},
-        {"MenuLanguages", "Languages", 'L', {}},
-    };
-    return defs;
-}
-
-// The top-level menus in menu-bar order (the others are submenus).
-const char* const kTopMenus[] = {"MenuFile", "MenuEdit", "MenuViewMain", "MenuTools", "MenuHelp",
-                                 "MenuLanguages"};
-
-const MenuDef* findMenuDef(const QString& name)
-{
-    for (const MenuDef& d : menuDefs())
-        if (name == QLatin1String(d.name))
-            return &d;
-    return nullptr;
-}
 
 // A translated caption with its accelerator: "&" before the first occurrence of the letter,
 // any "&" of the text itself doubled so that it shows. A translation without that letter
@@ -148,10 +59,6 @@ QString decorated(TStitch& stitch, const QString& caption, QString* plain)
     return opensDialog ? *plain + dots : *plain;
 }
 
-const char* kCaptionKey = "captionKey";
-const char* kAccelKey = "accelerator";
-const char* kAvailableKey = "featureAvailable";
-
 } // namespace
 
 void MainWindow::MenuRealPreviewClick()
@@ -162,94 +69,109 @@ void MainWindow::MenuRealPreviewClick()
 
 void MainWindow::createActions()
 {
-    // Menus and their entries; a submenu's action is the entry that opens it.
-    QHash<QString, QMenu*> menus;
-    for (const MenuDef& d : menuDefs()) {
-        auto* menu = new QMenu(this);
-        menu->setObjectName(QString::fromLatin1(d.name) + QStringLiteral("Popup"));
-        menu->menuAction()->setObjectName(QString::fromLatin1(d.name));
-        menu->menuAction()->setProperty(kCaptionKey, QString::fromLatin1(d.caption));
-        menu->menuAction()->setProperty(kAccelKey, d.accel);
-        menus.insert(QString::fromLatin1(d.name), menu);
-    }
-    for (const MenuDef& d : menuDefs()) {
-        QMenu* menu = menus.value(QString::fromLatin1(d.name));
-        for (const EntryDef& e : d.entries) {
-            if (!e.name) {
-                menu->addSeparator();
-                continue;
-            }
-            const QString name = QString::fromLatin1(e.name);
-            if (QMenu* sub = menus.value(name); sub && findMenuDef(name)) {
-                menu->addMenu(sub);
-                sub->menuAction()->setEnabled(e.enabled);
-                continue;
-            }
-            auto* a = new QAction(this);
-            a->setObjectName(name);
-            a->setProperty(kCaptionKey, QString::fromLatin1(e.caption));
-            a->setProperty(kAccelKey, e.accel);
-            a->setProperty(kAvailableKey, e.enabled);
-            if (*e.shortcut)
-                a->setShortcut(QKeySequence(QString::fromLatin1(e.shortcut)));
-            a->setEnabled(e.enabled);
-            menu->addAction(a);
-        }
-    }
-    menus.value(QStringLiteral("MenuReopen"))->menuAction()->setEnabled(false);
-    m_languagesMenu = menus.value(QStringLiteral("MenuLanguages"));
+    m_commands.create(this, style());
+    m_languagesMenu = m_commands.menu(Command::LanguagesMenu);
+    m_reopenMenu = m_commands.menu(Command::ReopenMenu);
+    // The hidden switch of the product mode carries no translated caption.
+    command(Command::ProductMode)->setText(QStringLiteral("QuillmarkMode"));
+    command(Command::About)->setMenuRole(QAction::AboutRole);
+    command(Command::Exit)->setMenuRole(QAction::QuitRole);
 
-    // The hidden switch of the product mode.
-    m_quillmarkMode = new QAction(this);
-    m_quillmarkMode->setObjectName(QStringLiteral("QuillmarkMode"));
-    m_quillmarkMode->setText(QStringLiteral("QuillmarkMode"));
-    m_quillmarkMode->setCheckable(true);
-    m_quillmarkMode->setVisible(false);
-    menus.value(QStringLiteral("MenuHelp"))->addAction(m_quillmarkMode);
-    connect(m_quillmarkMode, &QAction::toggled, this, [this](bool on) {
+    // View modes: one of four.
+    m_viewGroup = new QActionGroup(this);
+    for (Command c : {Command::ViewNone, Command::ViewGrid, Command::ViewSymbols, Command::ViewGridSymbols})
+        m_viewGroup->addAction(command(c));
+    // The tools: one group, exactly the current mode's button pressed. The group lets a
+    // pressed button be clicked up, which only the highlight toggle uses; the others are
+    // pressed again by updateActions. The text tool is in it for its enabled state.
+    m_toolGroup = new QActionGroup(this);
+    m_toolGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    for (QAction* a : m_commands.tools())
+        m_toolGroup->addAction(a);
+
+    createToolActions();
+    createStitchActions();
+    createSelection();
+    connectCommands();
+}
+
+void MainWindow::connectCommands()
+{
+    using C = Command;
+    const struct { Command id; std::function<void()> run; } handlers[] = {
+        {C::New, [this] { MenuNewClick(); }},
+        {C::Open, [this] { MenuTemplateClick(); }},
+        {C::OpenAs, [this] { OpenTemplateAs1Click(); }},
+        {C::Save, [this] { MenuSaveClick(); }},
+        {C::SaveAs, [this] { MenuSaveAsClick(); }},
+        {C::Convert, [this] { MenuConvertClick(); }},
+        {C::Print, [this] { MenuPrintClick(); }},
+        {C::Exit, [this] { close(); }},
+        {C::Undo, [this] { m_history->Undo(); }},
+        {C::Redo, [this] { m_history->Redo(); }},
+        {C::Cut, [this] { MenuCutClick(); }},
+        {C::Copy, [this] { MenuCopyClick(); }},
+        {C::Paste, [this] { MenuPasteClick(); }},
+        {C::Merge, [this] { MenuMergeClick(); }},
+        {C::AddToLibrary, [this] { LibraryCommands::MenuAddToLibraryClick(*this); }},
+        {C::Wizzard, [this] { MenuWizzardClick(); }},
+        {C::RealPreview, [this] { MenuRealPreviewClick(); }},
+        {C::ViewNone, [this] { setVisibility(false, false); }},
+        {C::ViewGrid, [this] { setVisibility(true, false); }},
+        {C::ViewSymbols, [this] { setVisibility(false, true); }},
+        {C::ViewGridSymbols, [this] { setVisibility(true, true); }},
+        {C::Library, [this] { LibraryCommands::Library1Click(*this); }},
+        {C::CharactersEditor, [this] { MenuCharactersEditorClick(); }},
+        {C::ChangeCharacter, [this] { changeCharacter(); }},
+        {C::Cmyk, [this] { showCmykDialog(this, stitch()); }},
+        // A saved palette joins the catalogue when it is next loaded.
+        {C::NewPalette, [this] { showNewPalette(this, stitch()); }},
+        {C::EditPalette, [this] { showEditPalette(this, stitch()); }},
+        {C::RhodesEditor, [this] { Rhodeseditor1Click(); }},
+        {C::PatternSettings, [this] { MenuPatternSettingsClick(); }},
+        {C::Options, [this] { MenuOptionsClick(); }},
+        {C::HelpIndex, [this] { showHelpContext(this, stitch(), kHelpContents); }},
+        {C::HomePage, [this] { m_update->MenuHomePageClick(); }},
+        {C::CheckUpdates, [this] { m_update->MenuCheckForUpdatesClick(); }},
+        {C::About, [this] { showAbout(); }},
+        {C::RotateRight, [this] { ButtonRotateRightClick(); }},
+        {C::RotateLeft, [this] { ButtonRotateLeftClick(); }},
+        {C::MirrorHorz, [this] { ButtonMirrorHorzClick(); }},
+        {C::MirrorVert, [this] { ButtonMirrorVertClick(); }},
+        {C::ZoomIn, [this] { setZoom(ZoomList::zoomIn(m_view->zoom())); }},
+        {C::ZoomOut, [this] { setZoom(ZoomList::zoomOut(m_view->zoom())); }},
+        {C::ToolBackStitch, [this] { ButtonBackStitchDrawClick(); }},
+        {C::ToolInsert, [this] { ButtonInsertClick(); }},
+        {C::ToolText, [this] { ButtonTextClick(); }},
+    };
+    for (const auto& h : handlers)
+        connect(command(h.id), &QAction::triggered, this, h.run);
+    // The other tools choose their mode; the highlight is a toggle.
+    for (QAction* a : m_commands.tools()) {
+        const Command id = Command(m_commands.idOf(a));
+        const int mode = commandDef(id).mode;
+        if (id == C::ToolHighlight)
+            connect(a, &QAction::triggered, this, [this](bool down) {
+                m_tools->setHighlight(down);
+                syncToolButtons();
+            });
+        else if (mode >= 0 && id != C::ToolBackStitch && id != C::ToolInsert)
+            connect(a, &QAction::triggered, this, [this, mode] { Setmode(TMode(mode)); });
+    }
+    connect(command(C::ShowBackStitches), &QAction::toggled, this,
+            [this](bool on) { setBackStitchesShown(on); });
+    connect(command(C::ProductMode), &QAction::toggled, this, [this](bool on) {
         if (on)
             applyProductMode();
     });
-
-    // View modes: one of four, grid only at the start.
-    m_viewGroup = new QActionGroup(this);
-    const struct { const char* name; bool grid; bool symbols; } modes[] = {
-        {"MenuNone", false, false}, {"MenuGrid", true, false},
-        {"MenuSymbols", false, true}, {"MenuGridSymbols", true, true}};
-    for (const auto& m : modes) {
-        QAction* a = action(QString::fromLatin1(m.name));
-        a->setCheckable(true);
-        m_viewGroup->addAction(a);
-        const bool grid = m.grid, symbols = m.symbols;
-        connect(a, &QAction::triggered, this, [this, grid, symbols] { setVisibility(grid, symbols); });
-    }
-    action(QStringLiteral("MenuGrid"))->setChecked(true);
-
-    connect(action(QStringLiteral("MenuNew")), &QAction::triggered, this, &MainWindow::MenuNewClick);
-    connect(action(QStringLiteral("MenuConvert")), &QAction::triggered, this, &MainWindow::MenuConvertClick);
-    connect(action(QStringLiteral("MenuWizzard")), &QAction::triggered, this, &MainWindow::MenuWizzardClick);
-    connect(action(QStringLiteral("MenuPrint")), &QAction::triggered, this, &MainWindow::MenuPrintClick);
-    connect(action(QStringLiteral("MenuExit")), &QAction::triggered, this, &QWidget::close);
-    connect(action(QStringLiteral("MenuRealPreview")), &QAction::triggered, this,
-            &MainWindow::MenuRealPreviewClick);
-    connect(action(QStringLiteral("MenuAbout")), &QAction::triggered, this, &MainWindow::showAbout);
-    connect(action(QStringLiteral("MenuHelpIndex")), &QAction::triggered, this,
-            [this] { showHelpContext(this, stitch(), kHelpContents); });
     // The installed language files are listed afresh whenever the menu opens.
     connect(m_languagesMenu, &QMenu::aboutToShow, this, &MainWindow::rebuildLanguagesMenu);
-    action(QStringLiteral("MenuAbout"))->setMenuRole(QAction::AboutRole);
-    createToolActions();
-    createStitchActions();
-    createSelectionActions();
-    LibraryCommands::connect(*this);
-    createSettingsCommands();
-    action(QStringLiteral("MenuExit"))->setMenuRole(QAction::QuitRole);
 }
 
 void MainWindow::createMenus()
 {
-    for (const char* name : kTopMenus)
-        menuBar()->addAction(action(QString::fromLatin1(name)));
+    for (Command c : topMenus())
+        menuBar()->addAction(command(c));
 }
 
 void MainWindow::createToolBar()
@@ -258,29 +180,15 @@ void MainWindow::createToolBar()
     m_toolBar->setObjectName(QStringLiteral("MainToolBar"));
     m_toolBar->setMovable(false);
     m_toolBar->setIconSize(QSize(24, 24));
-    const QStyle* s = style();
-    const struct { const char* name; ToolIcons::Kind icon; bool separatorBefore; } buttons[] = {
-        {"MenuNew", ToolIcons::New, false},        {"MenuTemplate", ToolIcons::Open, false},
-        {"MenuSave", ToolIcons::Save, false},      {"MenuPrint", ToolIcons::Print, true},
-        {"Undo1", ToolIcons::Undo, true},          {"Redo1", ToolIcons::Redo, false},
-        {"MenuCut", ToolIcons::Cut, true},         {"MenuCopy", ToolIcons::Copy, false},
-        {"MenuPaste", ToolIcons::Paste, false},    {"MenuMerge", ToolIcons::Merge, false},
-        {"ButtonRotateLeft", ToolIcons::RotateLeft, false},
-        {"ButtonRotateRight", ToolIcons::RotateRight, false},
-        {"ButtonMirrorHorz", ToolIcons::MirrorHorz, false},
-        {"ButtonMirrorVert", ToolIcons::MirrorVert, false},
-        {"MenuView", ToolIcons::View, true},
-        {"MenuRealPreview", ToolIcons::RealPreview, false}};
-    for (const auto& b : buttons) {
-        if (b.separatorBefore)
+    for (int c : toolBarCommands()) {
+        if (c < 0)
             m_toolBar->addSeparator();
-        QAction* a = action(QString::fromLatin1(b.name));
-        a->setIcon(ToolIcons::icon(b.icon, s));
-        m_toolBar->addAction(a);
+        else
+            m_toolBar->addAction(command(Command(c)));
     }
     // The view modes open from their button at once.
     if (auto* button = qobject_cast<QToolButton*>(
-            m_toolBar->widgetForAction(action(QStringLiteral("MenuView"))))) {
+            m_toolBar->widgetForAction(command(Command::GridSymbolsMenu)))) {
         button->setObjectName(QStringLiteral("ButtonView"));
         button->setPopupMode(QToolButton::InstantPopup);
     }
@@ -296,28 +204,16 @@ void MainWindow::createToolBar()
     m_toolBar->addWidget(m_drawColor);
 }
 
-bool MainWindow::commandAvailable(const QAction* a)
-{
-    const QVariant v = a->property(kAvailableKey);
-    return !v.isValid() || v.toBool();
-}
-
-QAction* MainWindow::action(const QString& objectName) const
-{
-    const auto all = findChildren<QAction*>(objectName);
-    return all.isEmpty() ? nullptr : all.first();
-}
-
 void MainWindow::translateActions()
 {
     TStitch& st = stitch();
-    for (QAction* a : findChildren<QAction*>()) {
-        const QVariant key = a->property(kCaptionKey);
-        if (!key.isValid())
+    for (const CommandDef& d : commandDefs()) {
+        if (d.kind == CommandKind::Button || !d.text)
             continue;
         QString plain;
-        const QString text = decorated(st, key.toString(), &plain);
-        a->setText(withAccelerator(text, char(a->property(kAccelKey).toInt())));
+        const QString text = decorated(st, QString::fromLatin1(d.text), &plain);
+        QAction* a = command(d.id);
+        a->setText(withAccelerator(text, d.accel));
         a->setToolTip(plain);
     }
     m_toolBar->setWindowTitle(st.translate(QStringLiteral("Tool bar")));
@@ -343,7 +239,6 @@ void MainWindow::rebuildLanguagesMenu()
         const QString fileName = language.fileName;
         connect(a, &QAction::triggered, this, [this, fileName] { MenuLanguageClick(fileName); });
     }
-    m_languagesMenu->menuAction()->setEnabled(true);
 }
 
 bool MainWindow::MenuLanguageClick(const QString& fileName)

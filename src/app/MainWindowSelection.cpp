@@ -54,34 +54,10 @@ void MainWindow::updateSelectionCommands()
         UpdateGUI();
 }
 
-void MainWindow::createSelectionActions()
+void MainWindow::createSelection()
 {
     m_selectionLayer = std::make_unique<SelectionLayer>();
     m_view->setSelectionOverlay(m_selectionLayer.get());
-
-    // The floating block's turns and mirrors, in the tool bar beside the clipboard commands.
-    const struct { const char* name; const char* hint; void (MainWindow::*click)(); } transforms[] = {
-        {"ButtonRotateRight", "Rotate right", &MainWindow::ButtonRotateRightClick},
-        {"ButtonRotateLeft", "Rotate left", &MainWindow::ButtonRotateLeftClick},
-        {"ButtonMirrorHorz", "Mirror horizontal", &MainWindow::ButtonMirrorHorzClick},
-        {"ButtonMirrorVert", "Mirror vertical", &MainWindow::ButtonMirrorVertClick},
-    };
-    for (const auto& t : transforms) {
-        auto* a = new QAction(this);
-        a->setObjectName(QString::fromLatin1(t.name));
-        a->setProperty("hintKey", QString::fromLatin1(t.hint));
-        a->setEnabled(false);
-        connect(a, &QAction::triggered, this, t.click);
-    }
-
-    connect(action(QStringLiteral("MenuCopy")), &QAction::triggered, this, &MainWindow::MenuCopyClick);
-    connect(action(QStringLiteral("MenuCut")), &QAction::triggered, this, &MainWindow::MenuCutClick);
-    connect(action(QStringLiteral("MenuPaste")), &QAction::triggered, this, &MainWindow::MenuPasteClick);
-    QAction* merge = action(QStringLiteral("MenuMerge"));
-    // Return merges too; the shortcut acts only while Merge is enabled.
-    merge->setShortcuts({QKeySequence(QStringLiteral("Ctrl+M")), QKeySequence(Qt::Key_Return),
-                         QKeySequence(Qt::Key_Enter)});
-    connect(merge, &QAction::triggered, this, &MainWindow::MenuMergeClick);
 
     connect(m_tools, &ToolController::selectionChanged, this, &MainWindow::selectionFrameChanged);
     connect(m_tools, &ToolController::floatingBlockChanged, this, &MainWindow::floatingBlockChanged);

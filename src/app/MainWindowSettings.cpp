@@ -9,14 +9,6 @@
 
 #include <QAction>
 
-void MainWindow::createSettingsCommands()
-{
-    connect(action(QStringLiteral("MenuOptions")), &QAction::triggered, this,
-            &MainWindow::MenuOptionsClick);
-    connect(action(QStringLiteral("MenuPatternSettings")), &QAction::triggered, this,
-            &MainWindow::MenuPatternSettingsClick);
-}
-
 void MainWindow::MenuOptionsClick()
 {
     bool titled = false;

@@ -19,20 +19,8 @@
 
 namespace {
 
-// A stitch tool: its mode, action name and hint (translation key). The keys are bound by
-// ToolKeys.
-struct StitchToolDef
-{
-    TMode mode;
-    const char* name;
-    const char* hint;
-};
-
-const StitchToolDef kStitchTools[] = {
-    {modBackStitch, "ButtonBackStitchDraw", "Draw Back Stitches"},
-    {modFrenchKnot, "ButtonKnot", "Draw french knot"},
-    {modRhode, "ButtonRhode", "Draw rhode"},
-};
+// The stitch tools in tool-bar order. Their keys are bound by ToolKeys.
+constexpr Command kStitchTools[] = {Command::ToolBackStitch, Command::ToolKnot, Command::ToolRhode};
 
 // The tool-bar places of the stitch buttons (hidden in this product; the keys still work).
 const char* const kPlaceNames[] = {"PlaceBackStitchDraw", "PlaceKnot", "PlaceRhode"};
@@ -118,66 +106,41 @@ void MainWindow::createStitchActions()
                     m_view->repaintRect(dirty);
             });
 
-    for (const StitchToolDef& t : kStitchTools) {
-        auto* a = new QAction(this);
-        a->setObjectName(QString::fromLatin1(t.name));
-        a->setProperty("hintKey", QString::fromLatin1(t.hint));
-        a->setProperty("toolMode", int(t.mode));
-        a->setCheckable(true);
-        a->setIcon(stitchToolIcon(t.mode));
-        m_toolGroup->addAction(a);
-        const TMode mode = t.mode;
-        connect(a, &QAction::triggered, this, [this, mode] {
-            if (mode == modBackStitch)
-                ButtonBackStitchDrawClick();
-            else
-                Setmode(mode);
-        });
-    }
-
-    // The back stitches stay shown while back stitches are being drawn.
-    QAction* shown = action(QStringLiteral("ButtonBackStitch"));
-    connect(shown, &QAction::toggled, this, [this, shown](bool on) {
-        if (!on && m_tools->mode() == modBackStitch)
-            shown->setChecked(true);
-    });
+    for (Command c : kStitchTools)
+        command(c)->setIcon(stitchToolIcon(TMode(commandDef(c).mode)));
 
     m_rhodesMenu = new QMenu(this);
     m_rhodesMenu->setObjectName(QStringLiteral("PopupRhodes"));
-
-    connect(action(QStringLiteral("Rhodeseditor1")), &QAction::triggered, this,
-            &MainWindow::Rhodeseditor1Click);
 }
 
 void MainWindow::createStitchButtons()
 {
     for (size_t i = 0; i < std::size(kStitchTools); ++i) {
+        QAction* tool = command(kStitchTools[i]);
         auto* button = new QToolButton(m_toolBar);
-        button->setObjectName(QString::fromLatin1(kStitchTools[i].name));
-        button->setDefaultAction(action(QString::fromLatin1(kStitchTools[i].name)));
+        button->setObjectName(tool->objectName());
+        button->setDefaultAction(tool);
         button->setAutoRaise(true);
-        if (kStitchTools[i].mode == modRhode) {
+        if (kStitchTools[i] == Command::ToolRhode) {
             m_rhodeButton = button;
             button->setMenu(m_rhodesMenu);
             button->setPopupMode(QToolButton::MenuButtonPopup);
         }
         QAction* place = m_toolBar->addWidget(button);
         place->setObjectName(QString::fromLatin1(kPlaceNames[i]));
+        m_stitchPlaces << place;
     }
 }
 
 void MainWindow::hideStitchButtons()
 {
-    for (const char* name : kPlaceNames)
-        if (QAction* a = action(QString::fromLatin1(name)))
-            a->setVisible(false);
+    for (QAction* place : m_stitchPlaces)
+        place->setVisible(false);
 }
 
 void MainWindow::ButtonBackStitchDrawClick()
 {
-    QAction* shown = action(QStringLiteral("ButtonBackStitch"));
-    if (!shown->isChecked())
-        shown->setChecked(true);
+    setBackStitchesShown(true);
     Setmode(modBackStitch);
 }
 
@@ -191,7 +154,7 @@ void MainWindow::MenuItemRhodeClick(int position)
 void MainWindow::RhodeButtonUpdateImage(int position)
 {
     const TRhodeList& catalogue = stitch().RhodeCatalogue;
-    QAction* a = action(QStringLiteral("ButtonRhode"));
+    QAction* a = command(Command::ToolRhode);
     if (position >= 0 && position < int(catalogue.size()))
         a->setIcon(rhodeMenuIcon(*catalogue[size_t(position)]));
     else

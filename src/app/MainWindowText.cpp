@@ -14,15 +14,8 @@
 
 void MainWindow::createTextTool()
 {
-    auto* a = new QAction(this);
-    a->setObjectName(QStringLiteral("ButtonText"));
-    // Not a mode: the button runs the tool at once. In the tool group for its enabled state.
-    a->setProperty("hintKey", QStringLiteral("Create Text"));
+    QAction* a = command(Command::ToolText);
     a->setProperty("hintSuffix", QStringLiteral("..."));
-    a->setProperty("toolMode", -1);
-    a->setIcon(ToolIcons::icon(ToolIcons::Text, style()));
-    m_toolGroup->addAction(a);
-    connect(a, &QAction::triggered, this, &MainWindow::ButtonTextClick);
     m_toolBar->addAction(a);
     if (QWidget* w = m_toolBar->widgetForAction(a))
         w->setObjectName(a->objectName());

@@ -34,31 +34,8 @@
 
 namespace {
 
-// A tool of the chart: its mode, action name, hint (translation key) and icon. The keys are
-// bound by ToolKeys.
-struct ToolDef
-{
-    TMode mode;
-    const char* name;
-    const char* hint;
-    ToolIcons::Kind icon;
-};
-
-// In tool-bar order. The quarter tool is hidden in this product but stays usable.
-const ToolDef kTools[] = {
-    {modSelection, "ButtonSelection", "Show selection", ToolIcons::Selection},
-    {modCursor, "ButtonCursor", "Mode cursor", ToolIcons::Hand},
-    {modDraw, "ButtonDraw", "Draw Cross Stitches", ToolIcons::Draw},
-    {modQDraw, "ButtonDrawQuarter", "Draw Quarter Stitches", ToolIcons::DrawQuarter},
-    {modErase, "ButtonErase", "Erase", ToolIcons::Erase},
-    {modPipette, "ButtonPipette", "Pipette", ToolIcons::Pipette},
-    {modFill, "ButtonFill", "Fill", ToolIcons::Fill},
-    {modReplaceColor, "ButtonSwitchColors", "Replace color", ToolIcons::ReplaceColor},
-    {modHighlight, "ButtonHighlight", "Highlight color", ToolIcons::Highlight},
-};
-
-const char* kHintKey = "hintKey";
-const char* kModeKey = "toolMode";
+const char* const kHintKey = CommandRegistry::kHintKey;
+const char* const kModeKey = CommandRegistry::kModeKey;
 
 // The hint of a tool action with its key (or its own shortcut) in brackets.
 void showHint(QAction* a, TStitch& st)
@@ -127,69 +104,8 @@ void MainWindow::createEditor()
 void MainWindow::createToolActions()
 {
     TStitch& st = stitch();
-
     // Undo and Redo follow the history.
-    QAction* undo = action(QStringLiteral("Undo1"));
-    QAction* redo = action(QStringLiteral("Redo1"));
-    redo->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
-    connect(undo, &QAction::triggered, m_history, &TActions::Undo);
-    connect(redo, &QAction::triggered, m_history, &TActions::Redo);
-    connect(m_history, &TActions::buttonsChanged, this, [undo, redo](bool canUndo, bool canRedo) {
-        undo->setEnabled(canUndo);
-        redo->setEnabled(canRedo);
-    });
-
-    // The tools: one group, exactly the current mode's button pressed. The group lets a
-    // pressed button be clicked up, which only the highlight toggle uses; the others are
-    // pressed again by syncToolButtons.
-    m_toolGroup = new QActionGroup(this);
-    m_toolGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    for (const ToolDef& t : kTools) {
-        auto* a = new QAction(this);
-        a->setObjectName(QString::fromLatin1(t.name));
-        a->setProperty(kHintKey, QString::fromLatin1(t.hint));
-        a->setProperty(kModeKey, int(t.mode));
-        a->setCheckable(true);
-        a->setIcon(ToolIcons::icon(t.icon, style()));
-        m_toolGroup->addAction(a);
-        const TMode mode = t.mode;
-        if (mode == modHighlight)
-            connect(a, &QAction::triggered, this, [this](bool down) {
-                m_tools->setHighlight(down);
-                syncToolButtons();
-            });
-        else
-            connect(a, &QAction::triggered, this, [this, mode] { Setmode(mode); });
-    }
-
-    // Back stitches shown or not (hidden in this product; designs from files still have them).
-    auto* back = new QAction(this);
-    back->setObjectName(QStringLiteral("ButtonBackStitch"));
-    back->setProperty(kHintKey, QStringLiteral("Show Back Stitches"));
-    back->setCheckable(true);
-    back->setChecked(true);
-    back->setIcon(ToolIcons::icon(ToolIcons::BackStitch, style()));
-    connect(back, &QAction::toggled, this, [this](bool on) {
-        m_view->setBackStitchesVisible(on);
-        m_tools->setBackStitchesVisible(on);
-    });
-
-    // Zoom in and out move the zoom list one entry.
-    const struct { const char* name; const char* hint; ToolIcons::Kind icon; QKeySequence::StandardKey key; bool in; } zooms[] = {
-        {"ButtonZoomIn", "Zoom in", ToolIcons::ZoomIn, QKeySequence::ZoomIn, true},
-        {"ButtonZoomOut", "Zoom out", ToolIcons::ZoomOut, QKeySequence::ZoomOut, false},
-    };
-    for (const auto& z : zooms) {
-        auto* a = new QAction(this);
-        a->setObjectName(QString::fromLatin1(z.name));
-        a->setProperty(kHintKey, QString::fromLatin1(z.hint));
-        a->setIcon(ToolIcons::icon(z.icon, style()));
-        a->setShortcut(QKeySequence(z.key));
-        const bool in = z.in;
-        connect(a, &QAction::triggered, this, [this, in] {
-            setZoom(in ? ZoomList::zoomIn(m_view->zoom()) : ZoomList::zoomOut(m_view->zoom()));
-        });
-    }
+    connect(m_history, &TActions::buttonsChanged, this, &MainWindow::updateActions);
 
     // Pen sizes.
     m_penMenu = new QMenu(this);
@@ -209,44 +125,34 @@ void MainWindow::createToolActions()
     };
     connect(&st, &TStitch::pensizeChanged, this, penChanged);
 
-    m_shapes = new ShapeToolBar(this, st, *m_tools, *m_view, m_toolGroup, back);
+    m_shapes = new ShapeToolBar(this, st, *m_tools, *m_view, m_toolGroup,
+                                command(Command::ShowBackStitches));
 
-    // "Change character ..." and the characters editor.
-    QAction* change = action(QStringLiteral("MenuChangeCharacter"));
-    connect(change, &QAction::triggered, this, [this] { changeCharacter(); });
-    connect(&st, &TStitch::drawcolorChanged, this, &MainWindow::updateChangeCharacter);
-    connect(&document(), &PatternDocument::colorUsageChanged, this,
-            &MainWindow::updateChangeCharacter);
-    connect(&document(), &PatternDocument::designReset, this, &MainWindow::updateChangeCharacter);
-    QAction* editor = action(QStringLiteral("MenuCharactersEditor"));
-    editor->setEnabled(true);
-    connect(editor, &QAction::triggered, this, [this] {
-        showCharactersEditor(this, stitch());
-        // The editor may have rewritten the set in use: draw the symbols anew.
-        m_view->symbolsChanged();
-    });
+    // "Change character ..." follows the draw colour's use.
+    connect(&st, &TStitch::drawcolorChanged, this, &MainWindow::updateActions);
+    connect(&document(), &PatternDocument::colorUsageChanged, this, &MainWindow::updateActions);
+    connect(&document(), &PatternDocument::designReset, this, &MainWindow::updateActions);
+}
 
-    // "CMYK colors ...": the CMYK table for the colours of the current design.
-    connect(action(QStringLiteral("MenuCMYK")), &QAction::triggered, this,
-            [this] { showCmykDialog(this, stitch()); });
-
-    // The palette editor: a saved palette joins the catalogue when it is next loaded.
-    connect(action(QStringLiteral("MenuNewPalette")), &QAction::triggered, this,
-            [this] { showNewPalette(this, stitch()); });
-    connect(action(QStringLiteral("MenuEditPalette")), &QAction::triggered, this,
-            [this] { showEditPalette(this, stitch()); });
+void MainWindow::MenuCharactersEditorClick()
+{
+    showCharactersEditor(this, stitch());
+    // The editor may have rewritten the set in use: draw the symbols anew.
+    m_view->symbolsChanged();
 }
 
 void MainWindow::createToolButtons()
 {
     m_toolBar->addSeparator();
-    for (const ToolDef& t : kTools) {
-        QAction* a = action(QString::fromLatin1(t.name));
+    for (Command c : {Command::ToolSelection, Command::ToolCursor, Command::ToolDraw,
+                      Command::ToolQuarter, Command::ToolErase, Command::ToolPipette,
+                      Command::ToolFill, Command::ToolReplaceColor, Command::ToolHighlight}) {
+        QAction* a = command(c);
         m_toolBar->addAction(a);
         if (QWidget* w = m_toolBar->widgetForAction(a))
-            w->setObjectName(QString::fromLatin1(t.name));
+            w->setObjectName(a->objectName());
     }
-    m_toolBar->addAction(action(QStringLiteral("ButtonBackStitch")));
+    m_toolBar->addAction(command(Command::ShowBackStitches));
     createInsertTool();
     createTextTool();
     createStitchButtons();
@@ -259,7 +165,7 @@ void MainWindow::createToolButtons()
     m_shapes->addButtons(m_toolBar);
 
     m_toolBar->addSeparator();
-    m_toolBar->addAction(action(QStringLiteral("ButtonZoomOut")));
+    m_toolBar->addAction(command(Command::ZoomOut));
     m_zoomList = new QComboBox(m_toolBar);
     m_zoomList->setObjectName(QStringLiteral("ComboZoom"));
     for (int v : ZoomList::kValues)
@@ -267,7 +173,7 @@ void MainWindow::createToolButtons()
     connect(m_zoomList, &QComboBox::activated, this,
             [this](int i) { setZoom(m_zoomList->itemData(i).toInt()); });
     m_toolBar->addWidget(m_zoomList);
-    m_toolBar->addAction(action(QStringLiteral("ButtonZoomIn")));
+    m_toolBar->addAction(command(Command::ZoomIn));
 
     m_zoomButton = new QToolButton(m_toolBar);
     m_zoomButton->setObjectName(QStringLiteral("ButtonZoom"));
@@ -287,9 +193,10 @@ void MainWindow::createToolButtons()
     m_zoomButton->setMenu(m_zoomMenu);
     m_toolBar->addWidget(m_zoomButton);
 
-    for (const char* name : {"Undo1", "Redo1"})
-        if (QWidget* w = m_toolBar->widgetForAction(action(QString::fromLatin1(name))))
-            w->setObjectName(QString::fromLatin1(name[0] == 'U' ? "BUndo" : "BRedo"));
+    if (QWidget* w = m_toolBar->widgetForAction(command(Command::Undo)))
+        w->setObjectName(QStringLiteral("BUndo"));
+    if (QWidget* w = m_toolBar->widgetForAction(command(Command::Redo)))
+        w->setObjectName(QStringLiteral("BRedo"));
 }
 
 void MainWindow::translateTools()
@@ -328,16 +235,14 @@ void MainWindow::Setmode(TMode mode)
 void MainWindow::syncToolButtons()
 {
     const TMode mode = m_tools->mode();
-    for (QAction* a : m_toolGroup->actions())
-        a->setChecked(a->property(kModeKey).toInt() == int(mode));
     m_chart->setToolCursor(mode);
     // The pen button: with its menu for the freehand and shape tools, otherwise disabled.
-    m_penButton->setEnabled(ToolController::penEnabled(mode));
     m_penButton->setMenu(ToolController::penMenu(mode) ? m_penMenu : nullptr);
     m_penButton->setIcon(ToolController::penMenu(mode) ? ToolIcons::penIcon(stitch().pensize())
                                                        : ToolIcons::penIcon(1));
     for (QAction* a : m_penMenu->actions())
         a->setChecked(m_penMenu->actions().indexOf(a) + 1 == stitch().pensize());
+    updateActions();
 }
 
 void MainWindow::setZoom(int value)
@@ -359,49 +264,14 @@ void MainWindow::setZoom(int value)
 void MainWindow::setVisibility(bool grid, bool symbols)
 {
     m_view->setVisibility(grid, symbols);
-    const QIcon icon = ToolIcons::viewIcon(grid, symbols);
-    QAction* menu = action(QStringLiteral("MenuView"));
-    menu->setIcon(icon);
-    const auto& entry = ViewModes::kEntries[size_t(ViewModes::entryFor(grid, symbols))];
-    action(QString::fromLatin1(entry.menuName))->setChecked(true);
+    command(Command::GridSymbolsMenu)->setIcon(ToolIcons::viewIcon(grid, symbols));
+    updateActions();
 }
 
 void MainWindow::applyCommandStates(const CommandStates& s)
 {
     m_commandStates = s;
-    m_saveAllowed = s.save;
-    updateSaveCommand();
-    for (QAction* a : m_toolGroup->actions())
-        a->setEnabled(a->property(kModeKey).toInt() == int(modQDraw) ? s.quarterTool : s.tools);
-    m_penButton->setEnabled(s.tools && ToolController::penEnabled(m_tools->mode()));
-    for (const char* name : {"ButtonZoomIn", "ButtonZoomOut"})
-        action(QString::fromLatin1(name))->setEnabled(s.zoom);
-    m_zoomList->setEnabled(s.zoom);
-    m_zoomButton->setEnabled(s.zoom);
-    action(QStringLiteral("MenuView"))->setEnabled(s.view);
-    m_colorPanel->allColorsButton()->setEnabled(s.colorRadios);
-    m_colorPanel->usedColorsButton()->setEnabled(s.colorRadios);
-    m_colorPanel->grid()->setEnabled(s.colorGrid);
-    m_chart->viewport()->setEnabled(s.chartImage);
-    m_chart->horizontalScrollBar()->setEnabled(s.scrollBars);
-    m_chart->verticalScrollBar()->setEnabled(s.scrollBars);
-    // Commands whose feature is not built yet stay disabled whatever the state says.
-    const struct { const char* name; bool on; } commands[] = {
-        {"MenuPatternSettings", s.patternSettings}, {"MenuPrint", s.print},
-        {"MenuCut", s.cut}, {"MenuCopy", s.copy}, {"MenuPaste", s.paste}, {"MenuMerge", s.merge},
-        {"MenuWizzard", s.wizard},
-        // The library's commands work whenever a design is open, as the pattern settings do.
-        {"MenuLibrary", s.patternSettings}, {"MenuAddToLibrary", s.patternSettings},
-    };
-    for (const auto& c : commands)
-        if (QAction* a = action(QString::fromLatin1(c.name)))
-            a->setEnabled(c.on && commandAvailable(a));
-    for (const char* name : {"ButtonRotateRight", "ButtonRotateLeft"})
-        if (QAction* a = action(QString::fromLatin1(name)))
-            a->setEnabled(s.rotate && commandAvailable(a));
-    for (const char* name : {"ButtonMirrorHorz", "ButtonMirrorVert"})
-        if (QAction* a = action(QString::fromLatin1(name)))
-            a->setEnabled(s.mirror && commandAvailable(a));
+    updateActions();
 }
 
 void MainWindow::UpdateGUI()
@@ -420,8 +290,10 @@ void MainWindow::designReplaced()
     // A new design re-initialises the ghost's showing and shows the ghost it brought, if any.
     m_ghostState->reinitialise();
     m_ghostState->ghostPictureReplaced();
-    // The view and the commands as for no design, then for the new one.
+    // The view and the commands as for no design, then for the new one; the copied cells
+    // belonged to the old design.
     Setmode(modDraw);
+    m_tools->dropClipboard();
     m_history->Reset();
     applyCommandStates(m_view->ResetGUI());
     m_colorPanel->resetSort();
@@ -433,16 +305,8 @@ void MainWindow::designReplaced()
     UpdateGUI();
     setVisibility(m_view->gridVisible(), m_view->symbolsVisible());
     syncToolButtons();
-    updateChangeCharacter();
     // The catalogues were read again with the design.
     refreshRhodePopup();
-}
-
-void MainWindow::updateChangeCharacter()
-{
-    const TColorInfo* e = stitch().Colors.find(stitch().drawcolor());
-    if (QAction* a = action(QStringLiteral("MenuChangeCharacter")))
-        a->setEnabled(e && e->colorCount > 0);
 }
 
 bool MainWindow::changeCharacter()

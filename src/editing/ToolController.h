@@ -98,6 +98,9 @@ public:
     bool selectionPaste();
     // A ready-made block (rendered text, a motif) becomes the clipboard and is pasted.
     void startFloatingBlock(TClipboard clip);
+    // The design was replaced: the copied cells and any floating block go, since they hold
+    // colours of the old design's colour table.
+    void dropClipboard();
     // Merge: the floating block laid into the design (one action); it keeps floating.
     bool selectionMerge();
     // Transforms of the floating block; the frame keeps its top-left and takes the block's

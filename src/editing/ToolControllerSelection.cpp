@@ -136,6 +136,14 @@ void ToolController::startFloatingBlock(TClipboard clip)
     selectionPaste();
 }
 
+void ToolController::dropClipboard()
+{
+    if (!m_block.hasClipboard() && !m_block.floating())
+        return;
+    m_block.setClipboard({});
+    emit floatingBlockChanged();
+}
+
 bool ToolController::selectionMerge()
 {
     if (m_mode != modSelection)

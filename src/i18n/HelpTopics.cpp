@@ -54,21 +54,26 @@ QString helpLanguage(const TStitch& stitch)
 
 QStringList helpRoots(const TStitch& stitch)
 {
-    // The user's help folder (pages the update check brought) before the shipped one; without
-    // either in the settings the shipped help found beside the program stands in.
+    // The user's help folder (pages the update check brought) before the shipped one, and the
+    // shipped help found beside the program, which stands in when the settings name none.
     const DataFolders folders = dataFolders(stitch);
     QStringList roots;
-    for (const QString& folder : {folders.userFolder(DataKind::Help), folders.shippedFolder(DataKind::Help)})
-        if (!folder.isEmpty() && !roots.contains(folder))
-            roots << folder;
-    if (roots.isEmpty())
-        roots << findShippedDataDir() + QStringLiteral("/help/");
+    for (QString root : {folders.userFolder(DataKind::Help), folders.shippedFolder(DataKind::Help),
+                         findShippedDataDir() + QStringLiteral("/help/")}) {
+        if (root.isEmpty() || root == QLatin1String("/help/"))
+            continue;
+        if (!root.endsWith(QLatin1Char('/')))
+            root += QLatin1Char('/');
+        if (!roots.contains(root))
+            roots << root;
+    }
     return roots;
 }
 
 QString helpFolder(const TStitch& stitch, const QString& language)
 {
-    return helpRoots(stitch).constFirst() + language + QLatin1Char('/');
+    const QStringList roots = helpRoots(stitch);
+    return roots.isEmpty() ? QString() : roots.constFirst() + language + QLatin1Char('/');
 }
 
 std::optional<QByteArray> readHelpResource(const TStitch& stitch, const QString& path, qint64 maxBytes)

@@ -111,6 +111,9 @@ public:
     }
 
 private:
+    // Cell size, line widths, key entry and title sizes, and key columns and rows per page
+    // for the page metrics set.
+    void setCellSizes(const TPrintOptions& options, const TLayoutInput& input);
     // The key did not fit beside the chart: switch to `pSeparate`, run again, report false.
     bool fallBackToSeparate(const TPrintOptions& options, const TLayoutInput& input);
 };

@@ -65,7 +65,7 @@ protected:
     TStitch& st() { return w->stitch(); }
     PatternDocument& doc() { return w->document(); }
     QWidget* vp() { return w->chart()->viewport(); }
-    QAction* act(const char* name) { return w->action(QString::fromLatin1(name)); }
+    QAction* act(const char* name) { return w->findChild<QAction*>(QString::fromLatin1(name)); }
 
     // The centre pixel of a cell, or of a quarter, on the viewport.
     QPoint cellPx(int x, int y)
@@ -269,7 +269,7 @@ TEST_F(EditorTest, StrokeIsOneUndoStepAndTheCommandsFollowTheHistory)
 
     // A new design empties the history.
     ModalScript script({apptest::click("No"), apptest::click("OK")});
-    w->action(QStringLiteral("MenuNew"))->trigger();
+    w->command(Command::New)->trigger();
     EXPECT_TRUE(script.done());
     EXPECT_EQ(w->history()->count(), 0);
     EXPECT_EQ(states(), std::make_pair(false, false));

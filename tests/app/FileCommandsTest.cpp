@@ -105,7 +105,7 @@ struct Answers
 Answers run(MainWindow& w, const char* action, QList<ModalScript::Step> steps = {})
 {
     ModalScript script(std::move(steps));
-    w.action(QString::fromLatin1(action))->trigger();
+    w.findChild<QAction*>(QString::fromLatin1(action))->trigger();
     return {script.done(), script.unexpected, script.texts, script.titles};
 }
 
@@ -200,7 +200,7 @@ protected:
         saveDesignFile(w.document(), path);
     }
 
-    static bool saveEnabled(MainWindow& w) { return w.action(QStringLiteral("MenuSave"))->isEnabled(); }
+    static bool saveEnabled(MainWindow& w) { return w.command(Command::Save)->isEnabled(); }
 
     QString m_settings;
     QString m_dir;
@@ -264,7 +264,7 @@ TEST_F(FileCommandsTest, SaveAsThenOpenGivesTheSameDesign)
         EXPECT_EQ(st.filename(), nativeDesignFileName(written));
         EXPECT_EQ(w->windowTitle(), kPrefix + QFileInfo(nativeDesignFileName(written)).fileName()
                       + QStringLiteral(" - Rose 0"));
-        EXPECT_FALSE(w->action(QStringLiteral("Undo1"))->isEnabled());
+        EXPECT_FALSE(w->command(Command::Undo)->isEnabled());
         EXPECT_EQ(st.RecentFiles, QStringList({written}));
     }
 }
@@ -475,7 +475,7 @@ TEST_F(FileCommandsTest, UnsavedChangesQuestionOnNewAndOnClosing)
         ModalScript script(r.steps);
         bool goesOn = false;
         if (r.command == New) {
-            w->action(QStringLiteral("MenuNew"))->trigger();
+            w->command(::Command::New)->trigger();
             goesOn = script.titles.contains(QStringLiteral("New Image"));
         } else {
             goesOn = w->close();
@@ -549,7 +549,7 @@ TEST_F(FileCommandsTest, ReopenMenuFollowsTheRecentFilesAndTheSettings)
 
     auto w = makeWindow();
     TStitch& st = w->stitch();
-    QAction* reopen = w->action(QStringLiteral("MenuReopen"));
+    QAction* reopen = w->command(Command::ReopenMenu);
     EXPECT_FALSE(reopen->isEnabled());
     EXPECT_TRUE(w->reopenMenu()->actions().isEmpty());
     for (const QString& p : {a, gone, b})
@@ -685,7 +685,7 @@ TEST_F(FileCommandsTest, OpenTemplateAsAsksForTheApplicationMode)
         SCOPED_TRACE(r.label);
         QFile::remove(m_settings);
         auto w = makeWindow();
-        QAction* openAs = w->action(QStringLiteral("OpenTemplateAs1"));
+        QAction* openAs = w->command(Command::OpenAs);
         EXPECT_FALSE(openAs->isVisible());
         ModalScript script({choose(file(QStringLiteral("m.qvxp"))), pick(r.knitting, r.ok)});
         openAs->trigger();
@@ -803,8 +803,8 @@ TEST_F(FileCommandsTest, WizzardFollowsTheOpenedPictureAndTheCommandStatesReachT
 
     auto w = makeWindow();
     saveDirectly(*w, file(QStringLiteral("plain.qvxp")));
-    QAction* wizzard = w->action(QStringLiteral("MenuWizzard"));
-    const auto enabled = [&w](const char* name) { return w->action(QString::fromLatin1(name))->isEnabled(); };
+    QAction* wizzard = w->command(Command::Wizzard);
+    const auto enabled = [&w](const char* name) { return w->findChild<QAction*>(QString::fromLatin1(name))->isEnabled(); };
     const auto newDesign = [](bool knitting) -> ModalScript::Step {
         return [knitting](QWidget* d) {
             auto* dialog = qobject_cast<TFNewImage*>(d);
@@ -854,7 +854,7 @@ TEST_F(FileCommandsTest, WizzardFollowsTheOpenedPictureAndTheCommandStatesReachT
         w->stitch().setFileSaved(true);
         EXPECT_TRUE(run(*w, "MenuNew", {newDesign(d.knitting)}).done);
         EXPECT_EQ(w->document().KnittingMode, d.knitting);
-        w->action(QStringLiteral("ButtonDrawQuarter"))->trigger();
+        w->command(Command::ToolQuarter)->trigger();
         EXPECT_EQ(w->tools()->mode(), d.mode);
         EXPECT_TRUE(enabled("ButtonDraw"));
     }

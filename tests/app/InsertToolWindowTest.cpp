@@ -38,7 +38,7 @@ protected:
         const QSize c = w->chartView()->cellSize();
         return QPoint((x - s.x()) * c.width() + c.width() / 2, (y - s.y()) * c.height() + c.height() / 2);
     }
-    QAction* insertButton() { return w->action(QStringLiteral("ButtonInsert")); }
+    QAction* insertButton() { return w->command(Command::ToolInsert); }
 
     // Answers the insert dialog with a choice and OK.
     static ModalScript::Step choose(bool columns, int amount)
@@ -118,6 +118,6 @@ TEST_F(InsertToolWindowTest, CancelLeavesTheToolAndTheDialogKeepsItsChoices)
     ModalScript script({click(QStringLiteral("Cancel"))});
     insertButton()->trigger();
     EXPECT_EQ(w->tools()->mode(), modFill);
-    EXPECT_TRUE(w->action(QStringLiteral("ButtonFill"))->isChecked());
+    EXPECT_TRUE(w->command(Command::ToolFill)->isChecked());
     EXPECT_FALSE(insertButton()->isChecked());
 }

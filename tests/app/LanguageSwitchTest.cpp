@@ -137,11 +137,11 @@ protected:
                                 static_cast<QDialog*>(dialog)->accept();
                             },
                             dismiss()});
-        w->action(QStringLiteral("MenuConvert"))->trigger();
+        w->command(Command::Convert)->trigger();
         ASSERT_TRUE(script.done());
         ASSERT_NE(w->findChild<TFWizzard*>(), nullptr);
         w->textDialog()->show();
-        w->action(QStringLiteral("MenuHelpIndex"))->trigger();
+        w->command(Command::HelpIndex)->trigger();
     }
 
     Captions captions()
@@ -186,9 +186,9 @@ TEST_F(LanguageSwitchTest, EnglishDeutschEnglishGivesBackEveryCaption)
     EXPECT_EQ(w->stitch().DefaultLanguage, QStringLiteral("deutsch.lang"));
     EXPECT_EQ(SettingsStore(m_settings).readString(QStringLiteral("DefaultLanguage")), QStringLiteral("deutsch.lang"));
     // Samples of each kind of caption, in German now.
-    EXPECT_EQ(plain(w->action(QStringLiteral("MenuFile"))->text()), QStringLiteral("Datei"));
-    EXPECT_EQ(plain(w->action(QStringLiteral("MenuSaveAs"))->text()), QStringLiteral("Speichern unter ..."));
-    EXPECT_EQ(w->action(QStringLiteral("MenuSaveAs"))->toolTip(), QStringLiteral("Speichern unter"));
+    EXPECT_EQ(plain(w->command(Command::FileMenu)->text()), QStringLiteral("Datei"));
+    EXPECT_EQ(plain(w->command(Command::SaveAs)->text()), QStringLiteral("Speichern unter ..."));
+    EXPECT_EQ(w->command(Command::SaveAs)->toolTip(), QStringLiteral("Speichern unter"));
     EXPECT_TRUE(w->statusPanel(1)->text().startsWith(QStringLiteral("Symbole: "))) << w->statusPanel(1)->text().toStdString();
     EXPECT_TRUE(w->statusPanel(2)->text().startsWith(QStringLiteral("Farben: "))) << w->statusPanel(2)->text().toStdString();
     EXPECT_EQ(w->printDialog()->windowTitle(), QStringLiteral("Drucken"));
@@ -211,28 +211,28 @@ TEST_F(LanguageSwitchTest, EnglishDeutschEnglishGivesBackEveryCaption)
 
 TEST_F(LanguageSwitchTest, TheMenuListsTheInstalledLanguagesAndMarksTheCurrentOne)
 {
-    QMenu* menu = w->action(QStringLiteral("MenuLanguages"))->menu();
+    QMenu* menu = w->command(Command::LanguagesMenu)->menu();
     ASSERT_NE(menu, nullptr);
     emit menu->aboutToShow();
     QStringList captions;
     for (QAction* a : menu->actions())
         captions << a->text();
     EXPECT_EQ(captions, (QStringList{"deutsch", "english", "francais"}));
-    QAction* deutsch = w->action(QStringLiteral("Language_deutsch"));
+    QAction* deutsch = w->findChild<QAction*>(QStringLiteral("Language_deutsch"));
     ASSERT_NE(deutsch, nullptr);
     EXPECT_EQ(deutsch->statusTip(), QStringLiteral("deutsch.lang"));
-    EXPECT_TRUE(w->action(QStringLiteral("Language_english"))->isChecked());
+    EXPECT_TRUE(w->findChild<QAction*>(QStringLiteral("Language_english"))->isChecked());
     deutsch->trigger();
-    EXPECT_EQ(plain(w->action(QStringLiteral("MenuHelp"))->text()), QStringLiteral("Hilfe"));
-    EXPECT_TRUE(w->action(QStringLiteral("Language_deutsch"))->isChecked());
-    EXPECT_FALSE(w->action(QStringLiteral("Language_english"))->isChecked());
-    w->action(QStringLiteral("Language_francais"))->trigger();
-    EXPECT_EQ(plain(w->action(QStringLiteral("MenuFile"))->text()), QStringLiteral("Fichier"));
+    EXPECT_EQ(plain(w->command(Command::HelpMenu)->text()), QStringLiteral("Hilfe"));
+    EXPECT_TRUE(w->findChild<QAction*>(QStringLiteral("Language_deutsch"))->isChecked());
+    EXPECT_FALSE(w->findChild<QAction*>(QStringLiteral("Language_english"))->isChecked());
+    w->findChild<QAction*>(QStringLiteral("Language_francais"))->trigger();
+    EXPECT_EQ(plain(w->command(Command::FileMenu)->text()), QStringLiteral("Fichier"));
 
     // The language is remembered for the next start.
     w.reset();
     auto next = std::make_unique<MainWindow>(Session::Options{m_settings, testsupport::shippedDataDir()});
-    EXPECT_EQ(plain(next->action(QStringLiteral("MenuFile"))->text()), QStringLiteral("Fichier"));
+    EXPECT_EQ(plain(next->command(Command::FileMenu)->text()), QStringLiteral("Fichier"));
 }
 
 TEST_F(LanguageSwitchTest, ALanguageFileThatCannotBeReadLeavesTheLanguageAsItWas)

@@ -47,7 +47,7 @@ protected:
         w.reset();
         QFile::remove(m_settings);
     }
-    QAction* act(const char* name) { return w->action(QString::fromLatin1(name)); }
+    QAction* act(const char* name) { return w->findChild<QAction*>(QString::fromLatin1(name)); }
 
     QString m_settings;
     QString m_library;

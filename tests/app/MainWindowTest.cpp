@@ -6,6 +6,8 @@
 #include "core/QuillError.h"
 #include "core/SettingsStore.h"
 #include "core/ui/TFNewImage.h"
+#include "editing/TActions.h"
+#include "files/DesignFile.h"
 #include "view/ChartView.h"
 #include "view/ui/TFRealPreview.h"
 #include "support/TestSupport.h"
@@ -17,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -137,94 +140,111 @@ TEST_F(MainWindowTest, FileArgumentAndStartUpFailures)
     EXPECT_THROW(makeWindow(empty.path()), QuillError);
 }
 
-TEST_F(MainWindowTest, MenusHaveTheirCaptionsShortcutsAndStates)
+// Every action reachable from the menu bar, submenus included.
+QList<QAction*> menuActions(QMenuBar* bar)
+{
+    QList<QAction*> all, todo = bar->actions();
+    while (!todo.isEmpty()) {
+        QAction* a = todo.takeFirst();
+        all << a;
+        if (a->menu())
+            todo << a->menu()->actions();
+    }
+    return all;
+}
+
+// The lines of a language file, without the byte-order mark and the line ends.
+QStringList languageLines(const QString& name)
+{
+    QFile f(testsupport::shippedDataDir() + QStringLiteral("/languages/") + name);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+    QString text = QString::fromUtf8(f.readAll());
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    return text.split(QStringLiteral("\r\n"));
+}
+
+TEST_F(MainWindowTest, EveryCommandIsReachableCaptionedAndKeyedOnce)
 {
     auto w = makeWindow();
     w->show();
-    const struct { const char* name; const char* caption; const char* shortcut; bool enabled; bool visible; } rows[] = {
-        {"MenuFile", "File", "", true, true},
-        {"MenuNew", "New empty Template ...", "Ctrl+N", true, true},
-        {"MenuTemplate", "Open Template ...", "Ctrl+O", true, true},
-        {"OpenTemplateAs1", "Open Template As ...", "", false, false}, // hidden, so disabled
-        {"MenuSave", "Save", "Ctrl+S", false, true},
-        {"MenuSaveAs", "Save as ...", "Ctrl+Shift+S", true, true},
-        {"MenuReopen", "Reopen ...", "", false, true},
-        {"MenuConvert", "Convert Picture to Template ...", "", true, true},
-        {"MenuPrint", "Print ...", "Ctrl+P", true, true},
-        {"MenuExit", "Exit", "Ctrl+Q", true, true},
-        {"MenuEdit", "Edit", "", true, true},
-        {"Undo1", "Undo", "Ctrl+Z", false, true},
-        {"Redo1", "Redo", "Ctrl+Shift+Z", false, true},
-        {"MenuCut", "Cut", "Ctrl+X", false, true},
-        {"MenuCopy", "Copy", "Ctrl+C", false, true},
-        {"MenuPaste", "Paste", "Ctrl+V", false, true},
-        {"MenuMerge", "Merge", "Ctrl+M", false, true},
-        {"MenuAddToLibrary", "Add to library", "", true, true},
-        {"MenuViewMain", "View", "", true, true},
-        {"MenuWizzard", "Wizzard ...", "", false, true},
-        {"MenuView", "Grid and symbols", "", true, true},
-        {"MenuNone", "None", "", true, true},
-        {"MenuGrid", "Grid", "", true, true},
-        {"MenuSymbols", "Symbols", "", true, true},
-        {"MenuGridSymbols", "Grid and symbols", "", true, true},
-        {"MenuRealPreview", "Real preview", "", false, false}, // hidden, so disabled
-        {"MenuTools", "Tools", "", true, true},
-        {"MenuLibrary", "Library ...", "", true, true},
-        {"MenuCharactersEditor", "Characters editor ...", "", true, true},
-        {"MenuChangeCharacter", "Change character ...", "", false, true},
-        {"MenuCMYK", "CMYK colors ...", "", true, true},
-        {"MenuPaletteEditor", "Palette editor", "", true, true},
-        {"MenuNewPalette", "New palette ...", "", true, true},
-        {"MenuEditPalette", "Edit palette ...", "", true, true},
-        {"Rhodeseditor1", "Rhodes editor ...", "", false, false},
-        {"MenuPatternSettings", "Pattern settings ...", "", true, true},
-        {"MenuOptions", "Options ...", "", true, true},
-        {"MenuHelp", "Help", "", true, true},
-        {"MenuHelpIndex", "Index ...", "F1", true, true},
-        {"MenuHomePage", "Home page", "", false, false}, // hidden without an address in the settings
-        {"MenuCheckUpdates", "Check for updates ...", "", true, true},
-        {"MenuAbout", "About ...", "", true, true},
-        {"MenuLanguages", "Languages", "", true, true},
-        {"Language_deutsch", "deutsch", "", true, true},
-        {"Language_english", "english", "", true, true},
-        {"Language_francais", "francais", "", true, true},
-    };
-    for (const auto& r : rows) {
-        SCOPED_TRACE(r.name);
-        QAction* a = w->action(QString::fromLatin1(r.name));
+    const QStringList keys = languageLines(QStringLiteral("english.lang"));
+    const QStringList deutsch = languageLines(QStringLiteral("deutsch.lang"));
+    const QStringList francais = languageLines(QStringLiteral("francais.lang"));
+    const QList<QAction*> inMenus = menuActions(w->menuBar());
+    QHash<QString, QString> shortcutOwner;
+    for (const CommandDef& d : commandDefs()) {
+        SCOPED_TRACE(d.name);
+        QAction* a = w->command(d.id);
         ASSERT_NE(a, nullptr);
-        EXPECT_EQ(plain(a->text()), QString::fromLatin1(r.caption));
-        EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromLatin1(r.shortcut)));
-        EXPECT_EQ(a->isEnabled(), r.enabled);
-        EXPECT_EQ(a->isVisible(), r.visible);
+        EXPECT_EQ(a->objectName(), QString::fromLatin1(d.name));
+        EXPECT_EQ(w->commands().idOf(a), int(d.id));
+        if (d.kind != CommandKind::Button) {
+            // A menu or entry: in the menus, captioned in English with its key (a dialog's
+            // " ..." is decoration), and that key translated in every language file.
+            EXPECT_TRUE(inMenus.contains(a));
+            QString key = QString::fromLatin1(d.text);
+            if (key.endsWith(QStringLiteral(" ...")))
+                key.chop(4);
+            EXPECT_EQ(plain(a->text()).remove(QStringLiteral(" ...")), key);
+            const qsizetype line = keys.indexOf(key);
+            ASSERT_GE(line, 0) << "not a key of english.lang";
+            EXPECT_FALSE(deutsch.value(line).isEmpty());
+            EXPECT_FALSE(francais.value(line).isEmpty());
+        } else if (d.text) {
+            // A tool-bar action's hint is a key of the language files too.
+            EXPECT_TRUE(keys.contains(QString::fromLatin1(d.text)));
+        }
+        const QList<QKeySequence> shortcuts = a->shortcuts();
+        EXPECT_EQ(shortcuts.isEmpty(), !*d.shortcut && !d.standardKey);
+        if (*d.shortcut) {
+            EXPECT_EQ(shortcuts.first(), QKeySequence(QString::fromLatin1(d.shortcut).section(QLatin1Char(';'), 0, 0)));
+        }
     }
+    // No key sequence belongs to two actions of the window (tool keys included).
+    for (QAction* a : w->findChildren<QAction*>())
+        for (const QKeySequence& k : a->shortcuts()) {
+            const QString text = k.toString();
+            EXPECT_FALSE(shortcutOwner.contains(text))
+                << text.toStdString() << ": " << a->objectName().toStdString() << " and "
+                << shortcutOwner.value(text).toStdString();
+            shortcutOwner.insert(text, a->objectName());
+        }
 
     QStringList bar;
     for (QAction* a : w->menuBar()->actions())
         bar << plain(a->text());
     EXPECT_EQ(bar, QStringList({"File", "Edit", "View", "Tools", "Help", "Languages"}));
+    for (const char* language : {"Language_deutsch", "Language_english", "Language_francais"})
+        EXPECT_TRUE(inMenus.contains(w->findChild<QAction*>(QString::fromLatin1(language)))) << language;
 
-    // The tool bar repeats the commands with the same actions.
-    for (const char* name : {"MenuNew", "MenuTemplate", "MenuSave", "MenuPrint", "Undo1", "Redo1",
-                             "MenuCut", "MenuCopy", "MenuPaste", "MenuMerge", "MenuView"}) {
-        SCOPED_TRACE(name);
-        QAction* a = w->action(QString::fromLatin1(name));
+    // The tool bar repeats commands with the same actions, each with an icon.
+    for (int c : toolBarCommands()) {
+        if (c < 0)
+            continue;
+        QAction* a = w->command(Command(c));
+        SCOPED_TRACE(a->objectName().toStdString());
         EXPECT_TRUE(w->mainToolBar()->actions().contains(a));
         EXPECT_FALSE(a->icon().isNull());
     }
 
+    // What this product hides, and the home page without an address in the settings.
+    for (Command c : {Command::OpenAs, Command::RealPreview, Command::RhodesEditor,
+                      Command::HomePage, Command::ProductMode}) {
+        EXPECT_FALSE(w->command(c)->isVisible()) << commandDef(c).name;
+        EXPECT_FALSE(w->command(c)->isEnabled()) << commandDef(c).name;
+    }
+
     // The product-mode switch: hidden, checkable, and running the adjustment again changes
     // nothing.
-    QAction* mode = w->action(QStringLiteral("QuillmarkMode"));
-    ASSERT_NE(mode, nullptr);
+    QAction* mode = w->command(Command::ProductMode);
     EXPECT_TRUE(mode->isCheckable());
-    EXPECT_FALSE(mode->isVisible());
     mode->setChecked(false);
     mode->setChecked(true);
     w->applyProductMode();
     w->translateUi();
-    EXPECT_FALSE(w->action(QStringLiteral("MenuRealPreview"))->isVisible());
-    EXPECT_TRUE(w->action(QStringLiteral("MenuNew"))->isVisible());
+    EXPECT_FALSE(w->command(Command::RealPreview)->isVisible());
+    EXPECT_TRUE(w->command(Command::New)->isVisible());
     EXPECT_EQ(w->windowTitle(), kNewCaption);
     TFNewImage* d = w->newImageDialog();
     EXPECT_FALSE(d->crossButton()->isVisibleTo(d));
@@ -232,11 +252,111 @@ TEST_F(MainWindowTest, MenusHaveTheirCaptionsShortcutsAndStates)
     EXPECT_TRUE(d->widthEdit()->isVisibleTo(d));
 }
 
+// The commands whose enabled state follows the session's state.
+using C = Command;
+const Command kFollowing[] = {C::Save, C::SaveAs, C::ReopenMenu, C::Print, C::Undo, C::Redo,
+                              C::Cut, C::Copy, C::Paste, C::Merge, C::RotateRight, C::RotateLeft,
+                              C::MirrorHorz, C::MirrorVert, C::Wizzard, C::ChangeCharacter,
+                              C::PatternSettings, C::GridSymbolsMenu, C::ZoomIn, C::ToolDraw};
+
+// The enabled commands among kFollowing.
+std::string enabledOf(MainWindow& w)
+{
+    QStringList on;
+    for (Command c : kFollowing)
+        if (w.command(c)->isEnabled())
+            on << QString::fromLatin1(commandDef(c).name);
+    return on.join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(MainWindowTest, CommandStatesFollowOpenEditSelectPasteUndoAndClose)
+{
+    // A saved design with one drawn cell to open.
+    const QString file = testsupport::tempRoot() + QStringLiteral("/states.qvxp");
+    {
+        auto maker = makeWindow();
+        maker->document().updatePixel(1, 1, maker->stitch().drawcolor(), true);
+        saveDesignFile(maker->document(), file);
+    }
+    QFile::remove(m_settings);
+    auto w = makeWindow();
+    w->show();
+    TStitch& st = w->stitch();
+    // Always there while a design is open.
+    const std::initializer_list<Command> open = {C::SaveAs, C::Print, C::PatternSettings,
+                                                 C::GridSymbolsMenu, C::ZoomIn, C::ToolDraw};
+    auto with = [&](std::initializer_list<Command> more) {
+        QList<Command> all(open.begin(), open.end());
+        all << QList<Command>(more.begin(), more.end());
+        QStringList list;
+        for (Command c : kFollowing)
+            if (all.contains(c))
+                list << QString::fromLatin1(commandDef(c).name);
+        return list.join(QLatin1Char(' ')).toStdString();
+    };
+
+    // Start-up: nothing to save, undo, paste or merge; no recent file; the draw colour unused.
+    EXPECT_EQ(enabledOf(*w), with({}));
+
+    // Open (as the open commands do): the recent file appears, the design counts as saved,
+    // the drawn colour is used.
+    ASSERT_TRUE(w->OpenFile(file));
+    w->MRUListInsert(file);
+    st.setDrawcolor(pixelToKey(w->document().CrossCells.pixel(1, 1)));
+    EXPECT_EQ(enabledOf(*w), with({C::ReopenMenu, C::ChangeCharacter}));
+
+    // An edit through the history: Undo, and Save for the unsaved change.
+    QTest::mouseClick(w->chart()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5 * 8 + 4, 5 * 8 + 4));
+    ASSERT_EQ(w->history()->count(), 1);
+    EXPECT_EQ(enabledOf(*w), with({C::ReopenMenu, C::ChangeCharacter, C::Save, C::Undo}));
+
+    // Select: Cut and Copy; Paste waits for something copied.
+    w->Setmode(modSelection);
+    EXPECT_EQ(enabledOf(*w), with({C::ReopenMenu, C::ChangeCharacter, C::Save, C::Undo, C::Cut, C::Copy}));
+    w->MenuCopyClick();
+    EXPECT_EQ(enabledOf(*w), with({C::ReopenMenu, C::ChangeCharacter, C::Save, C::Undo, C::Cut,
+                                   C::Copy, C::Paste}));
+
+    // Paste: a floating block to merge, turn and mirror.
+    w->MenuPasteClick();
+    EXPECT_EQ(enabledOf(*w), with({C::ReopenMenu, C::ChangeCharacter, C::Save, C::Undo, C::Cut,
+                                   C::Copy, C::Paste, C::Merge, C::RotateRight, C::RotateLeft,
+                                   C::MirrorHorz, C::MirrorVert}));
+
+    // Leaving the selection drops the block and the clipboard commands; undo then redo.
+    w->Setmode(modDraw);
+    EXPECT_EQ(enabledOf(*w), with({C::ReopenMenu, C::ChangeCharacter, C::Save, C::Undo, C::Paste}));
+    w->command(C::Undo)->trigger();
+    EXPECT_EQ(enabledOf(*w), with({C::ReopenMenu, C::ChangeCharacter, C::Save, C::Redo, C::Paste}));
+    w->command(C::Redo)->trigger();
+    EXPECT_EQ(enabledOf(*w), with({C::ReopenMenu, C::ChangeCharacter, C::Save, C::Undo, C::Paste}));
+
+    // Close, answered "Cancel": the window and every state stay.
+    {
+        ModalScript script({click("Cancel")});
+        EXPECT_FALSE(w->close());
+        EXPECT_TRUE(script.done());
+    }
+    EXPECT_EQ(enabledOf(*w), with({C::ReopenMenu, C::ChangeCharacter, C::Save, C::Undo, C::Paste}));
+
+    // Opening again replaces the design: history, clipboard and unsaved state go.
+    st.setFileSaved(true);
+    ASSERT_TRUE(w->OpenFile(file));
+    EXPECT_EQ(enabledOf(*w), with({C::ReopenMenu, C::ChangeCharacter}));
+
+    // Close, answered "No" after a change: the window goes.
+    QTest::mouseClick(w->chart()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(6 * 8 + 4, 6 * 8 + 4));
+    EXPECT_TRUE(w->command(C::Save)->isEnabled());
+    ModalScript script({click("No")});
+    EXPECT_TRUE(w->close());
+    EXPECT_TRUE(script.done());
+}
+
 TEST_F(MainWindowTest, TheHiddenRealPreviewCommandOpensThePreview)
 {
     auto w = makeWindow();
     w->show();
-    QAction* a = w->action(QStringLiteral("MenuRealPreview"));
+    QAction* a = w->command(Command::RealPreview);
     ASSERT_NE(a, nullptr);
     EXPECT_FALSE(a->isVisible());
     EXPECT_FALSE(a->isEnabled());
@@ -285,7 +405,7 @@ TEST_F(MainWindowTest, NewMakesTheChosenDesignUnsaved)
         const QString set = r.v.charactersIndex < 0 ? sets.last() : sets.at(r.v.charactersIndex);
 
         ModalScript script({fillNewImage(r.v)});
-        w->action(QStringLiteral("MenuNew"))->trigger();
+        w->command(Command::New)->trigger();
         EXPECT_TRUE(script.done());
         EXPECT_EQ(script.unexpected, 0);
         EXPECT_EQ(script.titles.value(0), QStringLiteral("New Image"));
@@ -342,7 +462,7 @@ TEST_F(MainWindowTest, NewCancelledOrRefusedKeepsTheDesign)
         st.setFileSaved(!r.unsaved);
 
         ModalScript script(r.steps);
-        w->action(QStringLiteral("MenuNew"))->trigger();
+        w->command(Command::New)->trigger();
         EXPECT_TRUE(script.done());
         EXPECT_EQ(script.unexpected, 0);
         EXPECT_EQ(script.texts.contains(QStringLiteral("Data is not saved, save now?")), r.asked);
@@ -378,7 +498,7 @@ TEST_F(MainWindowTest, NewKeepsTheDesignWhenTheDataCannotBeReadAgain)
         ASSERT_TRUE(QFile::remove(data + QStringLiteral("/palettes/") + f));
 
     ModalScript script({fillNewImage({10, 10, 0, 0, false}), click("OK")});
-    w->action(QStringLiteral("MenuNew"))->trigger();
+    w->command(Command::New)->trigger();
     EXPECT_TRUE(script.done());
     EXPECT_EQ(script.unexpected, 0);
     ASSERT_EQ(script.texts.size(), 1);
@@ -441,12 +561,14 @@ TEST_F(MainWindowTest, ChartShowsCellsGridAndPointer)
 
     // Cell (2, 1) spans pixels 16..23 x 8..15; with the grid its top and left pixels are the
     // grid line. Right of the design (x 400 on) the view is grey without grid lines.
-    const struct { const char* mode; bool grid; } rows[] = {
-        {"MenuGrid", true}, {"MenuNone", false}, {"MenuGridSymbols", true}, {"MenuSymbols", false},
+    const struct { Command mode; bool grid; } rows[] = {
+        {Command::ViewGrid, true}, {Command::ViewNone, false},
+        {Command::ViewGridSymbols, true}, {Command::ViewSymbols, false},
     };
     for (const auto& r : rows) {
-        SCOPED_TRACE(r.mode);
-        w->action(QString::fromLatin1(r.mode))->trigger();
+        SCOPED_TRACE(commandDef(r.mode).name);
+        w->command(r.mode)->trigger();
+        EXPECT_TRUE(w->command(r.mode)->isChecked());
         const QImage img = chart->viewport()->grab().toImage();
         const QColor edge = r.grid ? grid : keyToQColor(other);
         EXPECT_EQ(QColor(img.pixel(23, 15)), keyToQColor(other));

@@ -53,7 +53,7 @@ protected:
         }
         QTest::mouseRelease(vp(), Qt::LeftButton, Qt::NoModifier, to);
     }
-    bool enabled(const char* name) { return w->action(QString::fromLatin1(name))->isEnabled(); }
+    bool enabled(const char* name) { return w->findChild<QAction*>(QString::fromLatin1(name))->isEnabled(); }
     QRect selection() { return w->tools()->selection().SelectionRect(); }
     bool drawn(int x, int y) { return w->document().CrossCells.pixel(x, y) == m_ink; }
     TColor32 shown(QPoint viewPx) { return w->chartView()->image().pixel(viewPx) | 0xFF000000u; }
@@ -76,7 +76,7 @@ TEST_F(SelectionWindowTest, SelectCopyPasteDragTurnAndMergeWithMouseAndKeys)
 
     QTest::keyClick(w.get(), Qt::Key_M);
     ASSERT_EQ(w->tools()->mode(), modSelection);
-    EXPECT_TRUE(w->action(QStringLiteral("ButtonSelection"))->isChecked());
+    EXPECT_TRUE(w->command(Command::ToolSelection)->isChecked());
     EXPECT_EQ(selection(), QRect(0, 0, 10, 10));
     EXPECT_TRUE(enabled("MenuCut"));
     EXPECT_TRUE(enabled("MenuCopy"));
@@ -111,7 +111,7 @@ TEST_F(SelectionWindowTest, SelectCopyPasteDragTurnAndMergeWithMouseAndKeys)
     EXPECT_FALSE(drawn(8, 7));
     EXPECT_EQ(shown(cellPx(8, 7)), m_ink | 0xFF000000u);
 
-    w->action(QStringLiteral("ButtonRotateRight"))->trigger();
+    w->command(Command::RotateRight)->trigger();
     EXPECT_EQ(selection(), QRect(8, 7, 2, 3));
     QTest::keyClick(w.get(), Qt::Key_Return);
     EXPECT_EQ(w->history()->count(), drawn0 + 1);
@@ -155,7 +155,7 @@ TEST_F(SelectionWindowTest, CutIsOneActionAndABlockMadeElsewhereFloats)
     TClipboard clip = Clipboard::copy(w->document(), QRect(0, 0, 4, 2), true);
     w->startFloatingBlock(std::move(clip));
     EXPECT_EQ(w->tools()->mode(), modSelection);
-    EXPECT_TRUE(w->action(QStringLiteral("ButtonSelection"))->isChecked());
+    EXPECT_TRUE(w->command(Command::ToolSelection)->isChecked());
     EXPECT_EQ(selection(), QRect(5, 4, 4, 2));
     EXPECT_TRUE(enabled("MenuMerge"));
     EXPECT_TRUE(w->selectionLayer()->hasBlock());

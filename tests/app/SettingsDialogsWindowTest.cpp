@@ -35,7 +35,7 @@ protected:
     void run(const char* action, QList<ModalScript::Step> steps)
     {
         ModalScript script(std::move(steps));
-        QAction* a = w->action(QString::fromLatin1(action));
+        QAction* a = w->findChild<QAction*>(QString::fromLatin1(action));
         ASSERT_TRUE(a->isEnabled()) << action;
         a->trigger();
         EXPECT_TRUE(script.done()) << action;
@@ -92,7 +92,7 @@ TEST_F(SettingsDialogsWindowTest, PatternSettingsChangeTheDesignAndUndoBringsItB
     EXPECT_EQ(w->document().width(), 20);
     EXPECT_EQ(w->stitch().Title, QStringLiteral("Tulips"));
     EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral(" - Tulips")));
-    QAction* undo = w->action(QStringLiteral("Undo1"));
+    QAction* undo = w->command(Command::Undo);
     ASSERT_TRUE(undo->isEnabled());
     undo->trigger();
     EXPECT_EQ(w->document().width(), width);

@@ -42,7 +42,7 @@ protected:
     }
 
     QWidget* vp() { return w->chart()->viewport(); }
-    QAction* act(const char* name) { return w->action(QString::fromLatin1(name)); }
+    QAction* act(const char* name) { return w->findChild<QAction*>(QString::fromLatin1(name)); }
     QPoint cellPx(int x, int y)
     {
         const QPoint s = w->chart()->scrollPosition();

@@ -61,7 +61,7 @@ protected:
         w->chart()->setFocus();
     }
 
-    QAction* textButton() { return w->action(QStringLiteral("ButtonText")); }
+    QAction* textButton() { return w->command(Command::ToolText); }
     const TFloatingBlock& block() { return w->tools()->floatingBlock(); }
 
     std::unique_ptr<MainWindow> w;

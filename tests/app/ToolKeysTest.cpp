@@ -22,7 +22,7 @@ TEST(ToolKeys, EachKeyChoosesItsToolShownOrHidden)
     const QString settings = testsupport::currentTestPath(QStringLiteral(".ini"));
     auto w = showFreshMainWindow(settings);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-    auto act = [&](const char* name) { return w->action(QString::fromLatin1(name)); };
+    auto act = [&](const char* name) { return w->findChild<QAction*>(QString::fromLatin1(name)); };
 
     // key, modifiers, the mode it chooses (-1: the text tool, which opens its dialog), the
     // fill mode it sets (-1: none), the action whose tool tip names the key, and whether this
@@ -67,8 +67,9 @@ TEST(ToolKeys, EachKeyChoosesItsToolShownOrHidden)
         // moves others into the bar's overflow). The key works either way.
         const QWidget* button = w->mainToolBar()->findChild<QWidget*>(QString::fromLatin1(r.tip));
         ASSERT_NE(button, nullptr);
-        if (r.hidden)
+        if (r.hidden) {
             EXPECT_FALSE(button->isVisible());
+        }
 
         // Start from another tool, and with the other fill mode.
         w->Setmode(r.mode == modDraw ? modCursor : modDraw);
@@ -90,11 +91,13 @@ TEST(ToolKeys, EachKeyChoosesItsToolShownOrHidden)
         }
         QTest::keyClick(w.get(), r.key, r.mods);
         EXPECT_EQ(int(w->tools()->mode()), r.mode);
-        if (r.fill >= 0)
+        if (r.fill >= 0) {
             EXPECT_EQ(int(w->tools()->fillMode()), r.fill);
+        }
         // Exactly the chosen tool's button is pressed.
-        if (QAction* tool = w->toolAction(TMode(r.mode)))
+        if (QAction* tool = w->toolAction(TMode(r.mode))) {
             EXPECT_TRUE(tool->isChecked());
+        }
         if (r.mode == modHighlight) {
             // The highlight is a toggle: its key again returns to the tool before it.
             QTest::keyClick(w.get(), r.key, r.mods);

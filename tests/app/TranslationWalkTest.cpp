@@ -290,7 +290,7 @@ protected:
     void run(const char* action, QList<ModalScript::Step> steps)
     {
         ModalScript script(std::move(steps));
-        w->action(QString::fromLatin1(action))->trigger();
+        w->findChild<QAction*>(QString::fromLatin1(action))->trigger();
         EXPECT_TRUE(script.done()) << action;
     }
 
@@ -406,7 +406,7 @@ TEST_F(TranslationWalkTest, EveryVisibleTextCameThroughTheTranslationTable)
         run("MenuCheckUpdates", {updateStep, updateStep});
     }
     // The help at its contents (F1 and "Index ...").
-    w->action(QStringLiteral("MenuHelpIndex"))->trigger();
+    w->command(Command::HelpIndex)->trigger();
     THelpWindow* contents = w->findChild<THelpWindow*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_NE(contents, nullptr);
     walk->walk(contents, QStringLiteral("help contents"));
@@ -494,7 +494,7 @@ TEST_F(TranslationWalkTest, ChangedTranslationsReachTheWizardAndTheErrorsOfTheRe
     }
     const ModalScript::Step chooseNotADesign = chooseFile(notADesign);
     ModalScript script({chooseNotADesign, apptest::click("OK")});
-    w->action(QStringLiteral("MenuTemplate"))->trigger();
+    w->command(Command::Open)->trigger();
     EXPECT_TRUE(script.done());
     ASSERT_EQ(script.texts.size(), 1);
     EXPECT_EQ(script.texts.first(),

@@ -158,7 +158,7 @@ TEST_F(UpdateCheckWindow, NotDueNoTimerAndATickWhileTheWindowIsOpenIsSkipped)
     EXPECT_TRUE(server.requests().isEmpty());
 
     // The user opens the window; the monthly tick comes meanwhile and is skipped.
-    QAction* command = w->action("MenuCheckUpdates");
+    QAction* command = w->command(Command::CheckUpdates);
     ASSERT_NE(command, nullptr);
     EXPECT_TRUE(command->isEnabled());
     bool ticked = false;
@@ -194,7 +194,7 @@ TEST_F(UpdateCheckWindow, WithoutAServerTheCommandSaysSo)
         d->close();
     };
     ModalScript script({answer, answer});
-    w->action("MenuCheckUpdates")->trigger();
+    w->command(Command::CheckUpdates)->trigger();
     EXPECT_TRUE(script.done());
     ASSERT_EQ(texts.size(), 1);
     EXPECT_TRUE(texts[0].contains("No update server is configured")) << texts[0].toStdString();
@@ -229,7 +229,7 @@ TEST_F(UpdateCheckWindow, HomePageOpensTheAddressOfItsSettingAndIsHiddenWithoutO
         start(false, QString());
         QList<QUrl> opened;
         w->setUrlOpener([&](const QUrl& url) { opened << url; });
-        QAction* home = w->action("MenuHomePage");
+        QAction* home = w->command(Command::HomePage);
         ASSERT_NE(home, nullptr);
         const bool shown = *c.opened != 0;
         EXPECT_EQ(home->isVisible(), shown);

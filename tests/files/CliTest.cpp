@@ -285,8 +285,9 @@ TEST_F(CliTest, EveryCommandHasItsOwnHelp)
             EXPECT_TRUE(text.section('\n', 0, 0).contains(" " + command + " ")) << r.out.toStdString();
             // Only this command's usage.
             for (const QString& other : commands) {
-                if (other != command)
+                if (other != command) {
                     EXPECT_FALSE(text.contains("\n  " + other + " ")) << other.toStdString();
+                }
             }
             EXPECT_EQ(text.contains("Page options:"), command == "layout" || command == "export");
         }

@@ -78,8 +78,9 @@ TEST(MotifLibrary, FileNameRules)
         const QString field = QString::fromUtf8(r.field);
         SCOPED_TRACE(r.field);
         EXPECT_EQ(MotifLibrary::fileNameAllowed(field), r.allowed);
-        if (r.file)
+        if (r.file) {
             EXPECT_EQ(MotifLibrary::motifFileName(field), QString::fromUtf8(r.file));
+        }
     }
 }
 
@@ -282,8 +283,9 @@ TEST(MotifLibrary, EveryShippedMotifReads)
         SCOPED_TRACE(name.toStdString());
         const MotifLibrary::TMotif m = MotifLibrary::readMotif(shipped, name);
         EXPECT_FALSE(m.colors.isEmpty());
-        if (name.startsWith(QLatin1String("alphabet")))
+        if (name.startsWith(QLatin1String("alphabet"))) {
             EXPECT_TRUE(m.height >= 7 && m.height <= 10) << m.height;
+        }
     }
 }
 

@@ -127,7 +127,7 @@ TEST_F(TFPrintOptionsTest, CtrlPOpensTheDialogThatExportsPngFiles)
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     paintSome(w.document(), 3);
-    QAction* print = w.action(QStringLiteral("MenuPrint"));
+    QAction* print = w.command(Command::Print);
     ASSERT_TRUE(print->isEnabled());
 
     int pages = 0;

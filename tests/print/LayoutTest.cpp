@@ -729,9 +729,10 @@ TEST(LayoutTable, EveryChartPageHoldsACellOrTheLayoutIsRefused)
             for (const auto& [at, page] : l.pages()) {
                 // Key pages beside the chart are copies of a chart page without cells.
                 const bool keyPage = page.cellsX == 0 && page.cellsY == 0 && page.hasKeys;
-                if (isChartPage(page) && !keyPage)
+                if (isChartPage(page) && !keyPage) {
                     EXPECT_TRUE(page.cellsX > 0 && page.cellsY > 0)
                         << "blank chart page at " << at.col << "," << at.row;
+                }
             }
             EXPECT_EQ(cells, c.W * c.H);
         }

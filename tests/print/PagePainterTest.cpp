@@ -596,12 +596,14 @@ TEST_F(PagePainterTest, KeyEntriesSitAtTheKeyPlacesOfTheLayout)
                         got.append(e.rect.topLeft().toPoint());
                         const QRect entryBox(e.rect.topLeft().toPoint(), QSize(kw, kh));
                         EXPECT_TRUE(QRect(0, 0, v.pagewidthReal, v.pageheightReal).contains(entryBox));
-                        if (page.cellsX > 0 && position == pRight)
+                        if (page.cellsX > 0 && position == pRight) {
                             EXPECT_GT(entryBox.left(), page.xOffcetPx + v.borderPX
                                                            + Rnd(page.cellsX * v.gridWidthPx));
-                        if (page.cellsY > 0 && position == pBottom)
+                        }
+                        if (page.cellsY > 0 && position == pBottom) {
                             EXPECT_GT(entryBox.top(), page.yOffcetPx + v.borderPX
                                                           + Rnd(page.cellsY * v.gridHeightPx));
+                        }
                     }
                 EXPECT_EQ(got, expected) << "page " << pos.col << "," << pos.row;
                 seen += int(got.size());
@@ -683,8 +685,9 @@ TEST_F(PagePainterTest, FooterOnAPicturePageStaysClearOfTheChart)
         const Recorded r = record(page);
         ASSERT_EQ(r.strings().filter(QStringLiteral("Page:")).size(), 1);
         for (const auto& t : r.texts)
-            if (t.text.startsWith(QStringLiteral("Page:")))
+            if (t.text.startsWith(QStringLiteral("Page:"))) {
                 EXPECT_GT(t.baseline.y() - fm.ascent(), usableBottom);
+            }
         const QImage img = render(page);
         for (int x = 400; x < 500; ++x)
             EXPECT_TRUE(isBlack(img.pixel(x, usableBottom))) << x;

@@ -124,8 +124,9 @@ TEST(SelectionLayer, TheFrameMarchesAndHasRedHandles)
             EXPECT_TRUE(e.width() == 1 || e.height() == 1);
             repaint(img, layer, e, g);
         }
-        if (i == 0)
+        if (i == 0) {
             EXPECT_NE(layer.dashBlack(x0), first);
+        }
     }
     EXPECT_EQ(layer.dashBlack(x0), first);
     EXPECT_EQ(black(QPoint(x0, f.top())), first);

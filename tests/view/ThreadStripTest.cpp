@@ -120,8 +120,9 @@ TEST(ThreadStrip, TurningPlacesTheAnchors)
     };
     for (const auto& c : cases) {
         const TRotateRec r = turnThreadStrip(strip, c.angle);
-        if (c.p1.x() >= 0)
+        if (c.p1.x() >= 0) {
             EXPECT_EQ(r.p1, c.p1) << c.angle;
+        }
         const double a = c.angle * M_PI / 180;
         EXPECT_NEAR(r.p2.x() - r.p1.x(), 19 * std::cos(a), 1.5) << c.angle;
         EXPECT_NEAR(r.p2.y() - r.p1.y(), 19 * std::sin(a), 1.5) << c.angle;

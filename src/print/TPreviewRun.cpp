@@ -1,0 +1,621 @@
+#include "TPreview.h"
+
+#include <algorithm>
+#include <cmath>
+
+// The layout's run: the page table for the page metrics set.
+
+namespace {
+
+// Floor of a / b for doubles; 0 when b is not positive (a page too small for anything).
+qint32 floorDiv(double a, double b)
+{
+    return b > 0 ? qint32(std::floor(a / b)) : 0;
+}
+
+// Integer division of a non-negative count; negative dividends count as 0.
+qint32 intDiv(qint32 a, qint32 b)
+{
+    return b > 0 && a > 0 ? a / b : 0;
+}
+
+qint32 ceilDiv(qint32 a, qint32 b)
+{
+    return b > 0 && a > 0 ? (a + b - 1) / b : 0;
+}
+
+// One run of the layout over the sizes `TPreview::setCellSizes` computed: the chart pages and
+// their key places, the key pages, the back-stitch copies and the extra pages, written into
+// `t.pages` and the table extent.
+class LayoutRun
+{
+public:
+    LayoutRun(TPreview& t, const TPrintOptions& options, const TLayoutInput& input)
+        : t(t), options(options), input(input), cellsAcross(input.width), cellsDown(input.height),
+          keyEntries(input.keyCount), cellW(t.gridWidthPx), cellH(t.gridHeightPx), keyW(t.keyWidthPx),
+          keyH(t.keyHeightPx), innerLeft(options.inlineBorder ? t.borderLeftPx() : 0),
+          innerTop(options.inlineBorder ? t.borderTopPx() : 0),
+          rulerMargin(t.gridNumbersFlag ? t.borderPX : 0), header(t.titleHeightPx + t.CommentHeightPX),
+          keyPageTop((options.legend && !options.design) ? 4 * t.titleHeightPx : 2 * t.titleHeightPx),
+          chartKind(options.backStitchesSeparate ? psCrossStitchOnly : psBoth)
+    {
+    }
+
+    // Every chart page holds at least one cell. A page too small for one (the first page below
+    // its title, or any later page) would print only blank pages: the layout is refused.
+    bool pageTooSmall() const
+    {
+        return options.design && cellsAcross > 0 && cellsDown > 0
+            && (floorDiv(t.pagewidth - t.borderPX, cellW) < 1
+                || floorDiv(t.pageheight - header - t.borderPX, cellH) < 1
+                || floorDiv(t.pagewidth - rulerMargin, cellW) < 1
+                || floorDiv(t.pageheight - rulerMargin, cellH) < 1);
+    }
+
+    void placeFirstPage();
+    // The chart pages with the key above them (`pTop`) or left of them (`pLeft`); false when
+    // the key leaves the first page row or column no cell.
+    bool layOutKeyAbove();
+    bool layOutKeyLeft();
+    // The chart pages of `pRight`, `pBottom` and `pSeparate`: the first page column, then the
+    // columns beside it; then the key right of the chart, below it, or on pages of its own.
+    void layOutChartColumns();
+    void placeKeyRight();
+    void placeKeyBelow();
+    void addSeparateKeyPages();
+
+    void addBackStitchCopies();
+    // The page table with the title page, the stitch list, the labels, the contents and the
+    // info page around the chart and key pages; sets the table extent.
+    PrintPages withExtraPages() const;
+
+    qint32 keyLines() const { return m_keyLines; }
+
+private:
+    // Key places on a page: as many as fit, at most the key's entries, and at least one while
+    // there are entries, so that no layout leaves the key with no place at all.
+    qint32 places(qint64 fit) const
+    {
+        return keyEntries > 0 ? qint32(std::clamp<qint64>(fit, 1, keyEntries)) : 0;
+    }
+    // Places in one key row of a page of `cellsX` columns (`pTop`, `pBottom`).
+    qint32 rowPlaces(qint32 cellsX) const
+    {
+        return places(options.legendSize ? floorDiv(cellsX * cellW, keyW) : floorDiv(t.pagewidth, keyW));
+    }
+    // Places in one key column of a page of `cellsY` rows whose key starts `top` pixels below
+    // the usable page's top (`pLeft`, `pRight`).
+    qint32 columnPlaces(qint32 cellsY, qint32 top) const
+    {
+        return places(options.legendSize ? floorDiv(cellsY * cellH, keyH) : intDiv(t.pageheight - top, keyH));
+    }
+    // Cells of a page after the first row or column: at least one, so every run ends.
+    static qint32 moreCells(qint32 fit, qint32 left) { return std::max(1, std::min(fit, left)); }
+    // Key lines needed for the key's entries at `keyPlaces` places per line.
+    qint32 keyLinesNeeded() const { return keyPlaces < 1 ? 0 : ceilDiv(keyEntries, keyPlaces); }
+    // Chart page `p` at the table's edge holds `fit` of the key lines; the rest go onto key
+    // pages of `perPage` lines each: copies of `p` without cells, from table place `at` on to
+    // the right (`beside`) or downwards. Returns how many key pages were added.
+    qint32 placeKeyLines(TMyPage& p, qint32 fit, qint32 perPage, bool beside, TPagePos at);
+
+    TPreview& t;
+    const TPrintOptions& options;
+    const TLayoutInput& input;
+    const qint32 cellsAcross, cellsDown, keyEntries;
+    const double cellW, cellH;
+    const qint32 keyW, keyH;
+    const qint32 innerLeft, innerTop; // the inline border's left and top, when it is on
+    const qint32 rulerMargin;         // the ruler margin of pages after the first (grid numbers)
+    const qint32 header;              // the title line and the comment block
+    const qint32 keyPageTop;          // height above the key on a key page
+    const TPrintStitches chartKind;
+
+    TMyPage first;     // the first chart page
+    TMyPage cur;       // the record the next page starts from
+    qint32 keyPlaces = 0; // the running count of key places on the pages laid out so far
+    qint32 tableCols = 1, tableRows = 1;
+    qint32 m_keyLines = 0;
+};
+
+void LayoutRun::placeFirstPage()
+{
+    first.PrintStitches = chartKind;
+    first.isLeft = first.isTop = true;
+    const qint32 keyLeft = t.position == pLeft ? keyW + t.LegendDistance : 0;
+    const qint32 keyTop = t.position == pTop ? keyH + t.LegendDistance : 0;
+    first.xOffcetPx = keyLeft;
+    first.yOffcetPx = header + keyTop;
+    first.cellsX = std::min(moreCells(floorDiv(t.pagewidth - keyLeft - t.borderPX, cellW), cellsAcross), cellsAcross);
+    first.cellsY = std::min(moreCells(floorDiv(t.pageheight - first.yOffcetPx - t.borderPX, cellH), cellsDown),
+                            cellsDown);
+    first.xOffcetPx += innerLeft;
+    first.yOffcetPx += innerTop;
+    first.cellXFirst = first.cellYFirst = 0;
+    first.cellXLast = first.cellsX - 1;
+    first.cellYLast = first.cellsY - 1;
+    first.keyFirst = 0;
+    first.keycols = 1;
+    switch (t.position) {
+    case pTop:
+    case pBottom: first.keycount = rowPlaces(first.cellsX); break;
+    case pLeft:
+    case pRight: first.keycount = columnPlaces(first.cellsY, header); break;
+    case pSeparate: first.keycount = places(floorDiv(t.pageheight - keyPageTop, keyH)); break;
+    }
+    keyPlaces = first.keycount;
+    t.pages[{0, 0}] = first;
+    cur = first;
+}
+
+bool LayoutRun::layOutKeyAbove()
+{
+    qint32 k = 1;
+    for (qint32 x0 = first.cellsX; x0 < cellsAcross; ++k) {
+        cur.isLeft = false;
+        cur.isTop = true;
+        cur.xOffcetPx = innerLeft;
+        cur.yOffcetPx = first.yOffcetPx;
+        cur.cellsX = moreCells(floorDiv(t.pagewidth - rulerMargin, cellW), cellsAcross - x0);
+        cur.cellXFirst = x0;
+        cur.cellXLast = x0 + cur.cellsX - 1;
+        cur.keycount = rowPlaces(cur.cellsX);
+        cur.keyFirst = keyPlaces;
+        keyPlaces += cur.keycount;
+        t.pages[{k, 0}] = cur;
+        x0 += cur.cellsX;
+    }
+    tableCols = k;
+    m_keyLines = keyLinesNeeded();
+    // The first row makes room for the key rows. Its pages keep the ruler margin above the
+    // chart, so the margin is taken off whether or not grid numbers are on.
+    const qint32 top = header + m_keyLines * keyH + t.LegendDistance;
+    // A key that leaves the first row no cell goes onto pages of its own.
+    const qint32 cellsY = std::min(floorDiv(t.pageheight - top - t.borderPX, cellH), cellsDown);
+    if (cellsY < std::min(1, cellsDown))
+        return false;
+    for (qint32 c = 0; c < tableCols; ++c) {
+        TMyPage& p = t.pages[{c, 0}];
+        p.yOffcetPx = top + innerTop;
+        p.cellsY = cellsY;
+        p.cellYFirst = 0;
+        p.cellYLast = cellsY - 1;
+        p.keycount = rowPlaces(p.cellsX);
+        p.keycols = m_keyLines;
+        p.KeyRestart = keyPlaces;
+        cur = p;
+    }
+    qint32 r = 1;
+    for (qint32 y0 = cellsY; y0 < cellsDown; ++r) {
+        const qint32 rows = moreCells(floorDiv(t.pageheight - rulerMargin, cellH), cellsDown - y0);
+        for (qint32 c = 0; c < tableCols; ++c) {
+            const TMyPage above = t.pages[{c, r - 1}];
+            cur.isLeft = above.isLeft;
+            cur.xOffcetPx = above.xOffcetPx;
+            cur.cellsX = above.cellsX;
+            cur.cellXFirst = above.cellXFirst;
+            cur.cellXLast = above.cellXLast;
+            cur.isTop = false;
+            cur.yOffcetPx = innerTop;
+            cur.cellsY = rows;
+            cur.cellYFirst = y0;
+            cur.cellYLast = y0 + rows - 1;
+            t.pages[{c, r}] = cur;
+        }
+        y0 += rows;
+    }
+    tableRows = r;
+    return true;
+}
+
+bool LayoutRun::layOutKeyLeft()
+{
+    qint32 k = 1;
+    for (qint32 y0 = first.cellsY; y0 < cellsDown; ++k) {
+        cur.isLeft = true;
+        cur.isTop = false;
+        cur.xOffcetPx = keyW + innerLeft;
+        cur.yOffcetPx = innerTop;
+        cur.cellsX = first.cellsX;
+        cur.cellsY = moreCells(floorDiv(t.pageheight - rulerMargin, cellH), cellsDown - y0);
+        cur.cellXFirst = 0;
+        cur.cellYFirst = y0;
+        cur.cellXLast = first.cellXLast;
+        cur.cellYLast = y0 + cur.cellsY - 1;
+        cur.keycount = columnPlaces(cur.cellsY, 0);
+        cur.keycols = 1;
+        cur.keyFirst = keyPlaces;
+        keyPlaces += cur.keycount;
+        t.pages[{0, k}] = cur;
+        y0 += cur.cellsY;
+    }
+    tableRows = k;
+    m_keyLines = keyLinesNeeded();
+    // The first column makes room for the key columns; its pages keep the ruler margin left
+    // of the chart.
+    const qint32 cellsX = std::min(floorDiv(t.pagewidth - m_keyLines * keyW - t.borderPX, cellW), cellsAcross);
+    if (cellsX < std::min(1, cellsAcross))
+        return false;
+    for (qint32 r = 0; r < tableRows; ++r) {
+        TMyPage& p = t.pages[{0, r}];
+        p.xOffcetPx = m_keyLines * keyW + innerLeft;
+        p.cellsX = cellsX;
+        p.cellXLast = cellsX - 1;
+        // Counted as before, from the page's own offset without the inline border (which
+        // pageheight already leaves out), so the running count of key places stays the sum
+        // of the counts and no entry falls between two pages.
+        p.keycount = columnPlaces(p.cellsY, r == 0 ? header : 0);
+        p.keycols = m_keyLines;
+        p.KeyRestart = keyPlaces;
+        cur = p;
+    }
+    qint32 c = 1;
+    for (qint32 x0 = cellsX; x0 < cellsAcross; ++c) {
+        const qint32 cols = moreCells(floorDiv(t.pagewidth - rulerMargin, cellW), cellsAcross - x0);
+        for (qint32 r = 0; r < tableRows; ++r) {
+            const TMyPage left = t.pages[{c - 1, r}];
+            cur.cellsX = cols;
+            cur.cellXFirst = x0;
+            cur.cellXLast = x0 + cols - 1;
+            cur.isTop = left.isTop;
+            cur.yOffcetPx = left.yOffcetPx;
+            cur.cellsY = left.cellsY;
+            cur.cellYFirst = left.cellYFirst;
+            cur.cellYLast = left.cellYLast;
+            cur.isLeft = false;
+            cur.xOffcetPx = innerLeft;
+            t.pages[{c, r}] = cur;
+        }
+        x0 += cols;
+    }
+    tableCols = qint32(t.pages.size()) / tableRows;
+    return true;
+}
+
+void LayoutRun::layOutChartColumns()
+{
+    const TPosition position = t.position;
+    qint32 k = 1;
+    for (qint32 y0 = first.cellsY; y0 < cellsDown; ++k) {
+        cur.isLeft = true;
+        cur.isTop = false;
+        cur.xOffcetPx = innerLeft;
+        cur.yOffcetPx = innerTop;
+        cur.cellsX = first.cellsX;
+        cur.cellsY = moreCells(floorDiv(t.pageheight - rulerMargin, cellH), cellsDown - y0);
+        cur.cellYFirst = y0;
+        cur.cellYLast = y0 + cur.cellsY - 1;
+        cur.keycols = 1;
+        if (position == pRight)
+            cur.keycount = columnPlaces(cur.cellsY, header);
+        else if (position == pBottom)
+            cur.keycount = rowPlaces(cur.cellsX);
+        else
+            cur.keycount = first.keycount;
+        if (position == pRight) {
+            cur.keyFirst = keyPlaces;
+            keyPlaces += cur.keycount;
+        }
+        t.pages[{0, k}] = cur;
+        y0 += cur.cellsY;
+    }
+    tableRows = k;
+    qint32 c = 1;
+    for (qint32 x0 = first.cellsX; x0 < cellsAcross; ++c) {
+        const qint32 cols = moreCells(floorDiv(t.pagewidth - rulerMargin, cellW), cellsAcross - x0);
+        qint32 columnCount = 0;
+        for (qint32 r = 0; r < tableRows; ++r) {
+            const TMyPage left = t.pages[{c - 1, r}];
+            cur.cellsX = cols;
+            cur.cellXFirst = x0;
+            cur.cellXLast = x0 + cols - 1;
+            cur.isLeft = false;
+            cur.xOffcetPx = innerLeft;
+            cur.isTop = left.isTop;
+            cur.yOffcetPx = left.yOffcetPx;
+            cur.cellsY = left.cellsY;
+            cur.cellYFirst = left.cellYFirst;
+            cur.cellYLast = left.cellYLast;
+            if (position == pRight) {
+                cur.keycount = left.keycount;
+                cur.keyFirst = left.keyFirst;
+            } else if (position == pBottom) {
+                cur.keycount = rowPlaces(cols);
+                if (options.legendSize)
+                    cur.keyFirst = keyPlaces;
+                columnCount = cur.keycount;
+            }
+            t.pages[{c, r}] = cur;
+        }
+        if (position == pBottom)
+            keyPlaces += columnCount;
+        x0 += cols;
+    }
+    tableCols = qint32(t.pages.size()) / tableRows;
+    m_keyLines = keyLinesNeeded();
+}
+
+qint32 LayoutRun::placeKeyLines(TMyPage& p, qint32 fit, qint32 perPage, bool beside, TPagePos at)
+{
+    if (fit >= m_keyLines) {
+        p.keycols = m_keyLines;
+        p.hasKeys = m_keyLines > 0;
+        return 0;
+    }
+    p.keycols = std::max(fit, 0);
+    p.hasKeys = p.keycols > 0;
+    const qint32 more = ceilDiv(m_keyLines - p.keycols, perPage);
+    qint32 toPlace = m_keyLines - p.keycols;
+    TMyPage prev = p;
+    for (qint32 v = 0; v < more; ++v) {
+        TMyPage q = prev;
+        q.hasKeys = true;
+        (beside ? q.isLeft : q.isTop) = false;
+        q.cellsX = q.cellsY = 0;
+        q.keyOffset = beside ? innerLeft : innerTop;
+        q.xOffcetPx = innerLeft;
+        q.yOffcetPx = innerTop;
+        q.keyFirst = prev.keyFirst + prev.keycols * prev.KeyRestart;
+        q.keycols = std::min(perPage, toPlace);
+        toPlace -= q.keycols;
+        t.pages[beside ? TPagePos{at.col + v, at.row} : TPagePos{at.col, at.row + v}] = q;
+        prev = q;
+    }
+    return more;
+}
+
+void LayoutRun::placeKeyRight()
+{
+    // The key goes right of the last page column; what does not fit there goes onto key pages
+    // further right in the same page row.
+    const qint32 margin = Rnd(10 * t.mmPx);
+    qint32 added = 0;
+    for (qint32 r = 0; r < tableRows; ++r) {
+        TMyPage& p = t.pages[{tableCols - 1, r}];
+        const double chartEnd = margin + p.xOffcetPx + p.cellsX * cellW + (p.isLeft ? t.borderPX : 0);
+        p.keyOffset = Rnd(chartEnd) + t.LegendDistance;
+        p.KeyRestart = keyPlaces;
+        const qint32 fit = floorDiv(t.pagewidth - p.keyOffset, keyW);
+        added = std::max(added, placeKeyLines(p, fit, t.keyColsPerPage, true, {tableCols, r}));
+    }
+    tableCols += added;
+}
+
+void LayoutRun::placeKeyBelow()
+{
+    // The key goes below the last page row; what does not fit goes onto key pages further
+    // down in the same page column.
+    qint32 added = 0;
+    for (qint32 c = 0; c < tableCols; ++c) {
+        TMyPage& p = t.pages[{c, tableRows - 1}];
+        const double chartEnd = Rnd(10 * t.mmPx) + p.yOffcetPx + p.cellsY * cellH
+            + ((p.isTop || t.gridNumbersFlag) ? t.borderPX : 0);
+        p.keyOffset = Rnd(chartEnd) + t.LegendDistance;
+        if (options.legendSize) {
+            p.KeyRestart = keyPlaces;
+        } else {
+            p.keyFirst = c * p.keycount;
+            p.KeyRestart = p.keycount * tableCols;
+        }
+        const qint32 fit = floorDiv(t.pageheight - p.keyOffset, keyH);
+        added = std::max(added, placeKeyLines(p, fit, t.keyRowsPerPage, false, {c, tableRows}));
+    }
+    tableRows += added;
+}
+
+void LayoutRun::addSeparateKeyPages()
+{
+    if (m_keyLines <= 0)
+        return;
+    // Key pages in the column right of the chart.
+    const qint32 perPage = t.keyColsPerPage;
+    const qint32 count = ceilDiv(m_keyLines, perPage);
+    for (qint32 g = 0; g < count; ++g) {
+        TMyPage q;
+        q.PrintStitches = chartKind;
+        q.keysOnly = true;
+        q.xOffcetPx = innerLeft;
+        q.yOffcetPx = keyPageTop + innerTop;
+        q.keycount = places(intDiv(t.pageheight - keyPageTop, keyH));
+        q.keycols = std::min(perPage, m_keyLines - g * perPage);
+        q.keyFirst = g * perPage * q.keycount;
+        q.KeyRestart = keyPlaces;
+        t.pages[{tableCols, g}] = q;
+    }
+    tableRows = std::max(tableRows, count);
+}
+
+void LayoutRun::addBackStitchCopies()
+{
+    // French knots alone do not ask for them.
+    if (!options.backStitchesSeparate || !input.hasBackOrRhodes)
+        return;
+    PrintPages copies;
+    for (const auto& [pos, p] : t.pages) {
+        if (pos.col < tableCols && pos.row < tableRows) {
+            TMyPage q = p;
+            q.PrintStitches = psBackStitchOnly;
+            copies[{pos.col, pos.row + tableRows}] = q;
+        }
+    }
+    t.pages.insert(copies.begin(), copies.end());
+    tableRows *= 2;
+}
+
+PrintPages LayoutRun::withExtraPages() const
+{
+    t.hpages = tableCols + ((t.position == pSeparate && m_keyLines > 0) ? 1 : 0);
+    t.vpages = tableRows;
+    PrintPages table;
+    qint32 shift = 0;
+    if (options.title) {
+        TMyPage title;
+        title.PrintStitches = psBookHeader;
+        table[{0, 0}] = title;
+        shift = 1;
+        t.vpages += 1;
+    }
+    for (const auto& [pos, p] : t.pages)
+        table[{pos.col, pos.row + shift}] = p;
+    if (options.stitchList) {
+        const qint32 across = intDiv(t.pagewidth, keyW);
+        const qint32 down = intDiv(t.pageheight - t.titleHeightPx, keyH);
+        const qint32 count = ceilDiv(cellsDown + input.stitchListLength + 1, std::max(1, across * down));
+        for (qint32 g = 0; g < count; ++g) {
+            TMyPage list;
+            list.PrintStitches = psStitchList;
+            table[{g % t.hpages, g / t.hpages + t.vpages}] = list;
+        }
+        t.vpages += ceilDiv(count, t.hpages);
+    }
+    if (options.labels && keyEntries > 0) {
+        const qint32 perSheet = std::max(1, input.labelGridHor * input.labelGridVert);
+        for (qint32 i = 0, count = ceilDiv(keyEntries, perSheet); i < count; ++i) {
+            TMyPage labels;
+            labels.PrintStitches = psLabels;
+            table[{0, t.vpages}] = labels;
+            t.vpages += 1;
+        }
+    }
+    if (options.contents) {
+        TMyPage contents;
+        contents.PrintStitches = psContents;
+        table[{0, t.vpages}] = contents;
+        t.vpages += 1;
+    }
+    if (options.info) {
+        TMyPage info;
+        info.PrintStitches = psBookFooter;
+        table[{0, t.vpages}] = info;
+        t.vpages += 1;
+    }
+    return table;
+}
+
+// Drops the kinds of page that are not chosen. Chart pages are told by their kind, so that
+// they go also when they hold no key place (a design without colours).
+void dropUnchosenPages(PrintPages& table, const TPrintOptions& options)
+{
+    for (auto it = table.begin(); it != table.end();) {
+        const TMyPage& p = it->second;
+        bool drop = false;
+        switch (p.PrintStitches) {
+        case psBookHeader: drop = !options.title; break;
+        case psLabels: drop = !options.labels; break;
+        case psBookFooter: drop = !options.info; break;
+        case psContents: drop = !options.contents; break;
+        case psStitchList: drop = !options.stitchList; break;
+        default:
+            drop = p.keysOnly ? !options.legend : !options.design;
+            break;
+        }
+        it = drop ? table.erase(it) : std::next(it);
+    }
+}
+
+// Numbers the pages row by row and left to right within a row; returns the last number.
+qint32 numberPages(PrintPages& table)
+{
+    qint32 number = 0;
+    for (auto& [pos, p] : table)
+        p.pageNum = ++number;
+    return number;
+}
+
+} // namespace
+
+void TPreview::setCellSizes(const TPrintOptions& options, const TLayoutInput& input)
+{
+    const double heightFactor = input.knittingMode ? 0.7 : 1.0;
+    if (options.exportMode) {
+        gridX = gridY = input.jpegGrid;
+        mmPx = mmPy = 3.0;
+        gridWidthPx = input.jpegGrid;
+        gridHeightPx = input.knittingMode ? std::trunc(0.7 * input.jpegGrid) : input.jpegGrid;
+    } else {
+        gridX = options.gridX / 100.0;
+        gridY = options.gridY / 100.0;
+        mmPx = pagewidthmm > 0 ? double(pagewidth) / pagewidthmm : 0;
+        if (!options.realSize)
+            mmPx = std::trunc(mmPx);
+        mmPy = pageheightmm > 0 ? double(pageheight) / pageheightmm : 0;
+        gridWidthPx = gridX * mmPx;
+        gridHeightPx = gridY * mmPy * heightFactor;
+    }
+
+    // Derived sizes: a key entry is 60 x 6 mm, the title line 10 mm, the comment block 15 mm
+    // and the ruler margin 10 mm at every paper size.
+    LegendDistance = Rnd(input.legendDistance * mmPx);
+    titleHeightPx = Rnd(10 * mmPx);
+    CommentHeightPX = Rnd(15 * mmPx);
+    keyWidthPx = Rnd(60 * mmPx);
+    keyHeightPx = Rnd(6 * mmPx);
+    borderPX = Rnd(10 * mmPx);
+    ThickLinesPx = input.thickLines / 100.0 * mmPx;
+    MediumLinesPx = input.mediumLines / 100.0 * mmPx;
+    ThinLinesPx = input.thinLines / 100.0 * mmPx;
+    BackStitchLinesPx = qint32(std::trunc(mmPx * input.backstitchLines / 100.0));
+    SymbolSizePX = Rnd((gridHeightPx - 4) * input.symbolSize / 100.0);
+    // At least one key column and row per page, so a page narrower than a key entry still
+    // takes the key (drawn past its edge) instead of dividing by nothing.
+    keyColsPerPage = std::max(1, floorDiv(pagewidth, keyWidthPx));
+    keyRowsPerPage = std::max(1, floorDiv(pageheight, keyHeightPx));
+}
+
+bool TPreview::calc(const TPrintOptions& options, const TLayoutInput& input)
+{
+    pages.clear();
+    pageTooSmall = false;
+    if (options.exportMode)
+        setExportMetrics(options, input);
+    else
+        gridNumbersFlag = options.gridNumbers;
+    imagewidth = input.width;
+    imageheight = input.height;
+    useColors = options.useColors;
+    setCellSizes(options, input);
+
+    LayoutRun run(*this, options, input);
+    pageTooSmall = run.pageTooSmall();
+    if (pageTooSmall) {
+        pages.clear();
+        hpages = vpages = pageNumber = keyLines = 0;
+        return true;
+    }
+    run.placeFirstPage();
+    switch (position) {
+    case pTop:
+        if (!run.layOutKeyAbove())
+            return fallBackToSeparate(options, input);
+        break;
+    case pLeft:
+        if (!run.layOutKeyLeft())
+            return fallBackToSeparate(options, input);
+        break;
+    case pRight:
+        run.layOutChartColumns();
+        run.placeKeyRight();
+        break;
+    case pBottom:
+        run.layOutChartColumns();
+        run.placeKeyBelow();
+        break;
+    case pSeparate:
+        run.layOutChartColumns();
+        run.addSeparateKeyPages();
+        break;
+    }
+    keyLines = run.keyLines();
+    run.addBackStitchCopies();
+    PrintPages table = run.withExtraPages();
+    dropUnchosenPages(table, options);
+    pageNumber = numberPages(table);
+    pages = std::move(table);
+    return true;
+}
+
+bool TPreview::fallBackToSeparate(const TPrintOptions& options, const TLayoutInput& input)
+{
+    position = pSeparate;
+    calc(options, input);
+    return false;
+}
