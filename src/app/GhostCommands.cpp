@@ -17,7 +17,7 @@ GhostCommands::GhostCommands(QWidget* window, ChartView& view, PatternDocument& 
 {
     m_state = new GhostState(view, doc, ghost, this);
     connect(m_state, &GhostState::showWindow, this, [this](const QImage& picture) {
-        TFGhost* w = window();
+        TFGhost* w = this->window();
         w->setPicture(picture);
         w->show();
         w->raise();
