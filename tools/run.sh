@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Only the two programs: the tests and benchmarks are built by tools/test.sh.
-bash tools/build.sh quillmark quillmark-cli
+# The same compiler flags as tools/test.sh, so that running both builds every file once.
+bash tools/build.sh --werror quillmark quillmark-cli
 
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec build/bin/quillmark "$@"
