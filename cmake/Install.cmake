@@ -14,8 +14,22 @@ configure_file(dist/${QUILLMARK_APP_ID}.metainfo.xml
                ${CMAKE_BINARY_DIR}/generated/${QUILLMARK_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/generated/${QUILLMARK_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES dist/man/quillmark.1 dist/man/quillmark-cli.1
+# Manual pages and the changelog compressed as Debian wants them (gzip -9n, no time stamp),
+# remade whenever their source changes; the copyright file in Debian's machine-readable form.
+foreach(source dist/man/quillmark.1 dist/man/quillmark-cli.1 dist/debian/changelog)
+  get_filename_component(name ${source} NAME)
+  set(target ${CMAKE_BINARY_DIR}/generated/${name}.gz)
+  execute_process(COMMAND gzip -9n -c ${CMAKE_SOURCE_DIR}/${source} OUTPUT_FILE ${target}
+                  RESULT_VARIABLE gzip_result)
+  if(NOT gzip_result EQUAL 0)
+    message(FATAL_ERROR "gzip could not compress ${source}")
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${source})
+endforeach()
+install(FILES ${CMAKE_BINARY_DIR}/generated/quillmark.1.gz ${CMAKE_BINARY_DIR}/generated/quillmark-cli.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_BINARY_DIR}/generated/changelog.gz dist/debian/copyright
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quillmark)
 
 # The Debian package: its dependencies are the libraries the programs link (dpkg-shlibdeps),
 # plus what Qt loads at run time and the fonts the printed pages name.
@@ -24,12 +38,14 @@ set(CPACK_PACKAGE_NAME quillmark)
 set(CPACK_PACKAGE_VENDOR Korvald)
 set(CPACK_PACKAGE_CONTACT "Quillmark developers <quillmark@quillmark.example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "designer of counted-stitch charts and pixel-art patterns")
-# The long description below the summary line; CPack indents it as the control file wants.
+# The long description below the summary line, in lines of at most 80 characters; CPack
+# indents each as the control file wants.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Quillmark turns pictures into cross-stitch and pixel-art charts, edits them with drawing "
-    "tools and prints them over as many pages as they need, with a key of colours, symbols "
-    "and amounts. quillmark-cli converts, opens, saves and exports designs without a window.")
-string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+    "Quillmark turns pictures into cross-stitch and pixel-art charts, edits them with"
+    "drawing tools and prints them over as many pages as they need, with a key of"
+    "colours, symbols and amounts. quillmark-cli converts, opens, saves and exports"
+    "designs without a window.")
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)

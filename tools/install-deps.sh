@@ -32,8 +32,9 @@ for option in "$@"; do
     # ImageMagick, which tools/bench-convert.sh times side by side with Quillmark, GNU time
     # for the peak memory of both, and perf for profiling
     --bench) packages+=(imagemagick time linux-perf) ;;
-    # the Debian package's tools: dpkg-shlibdeps finds the libraries it depends on
-    --deb) packages+=(dpkg-dev file) ;;
+    # the Debian package's tools: dpkg-shlibdeps finds the libraries it depends on, lintian
+    # checks the package
+    --deb) packages+=(dpkg-dev file lintian) ;;
     # rsvg-convert, which tools/make-icons.sh draws the PNG icons with
     --icons) packages+=(librsvg2-bin) ;;
     *) echo "install-deps: unknown option $option" >&2; exit 1 ;;

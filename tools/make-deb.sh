@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package quillmark_<version>_amd64.deb in the checkout's top folder from
 # build/ (tools/build.sh), with CPack: the files `cmake --install` puts under /usr, the
-# programs stripped, and the dependencies dpkg-shlibdeps finds for them. Install it with
+# programs stripped, and the dependencies dpkg-shlibdeps finds for them; then lintian checks it
+# and an error fails the script (its warnings and notes are shown). Install it with
 #   apt-get install ./quillmark_<version>_amd64.deb
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,4 +16,7 @@ if [ -z "$deb" ]; then
   exit 1
 fi
 mv -f "$deb" .
-echo "$(basename "$deb")"
+deb=$(basename "$deb")
+# lintian warns when it runs as root, which the package build here does.
+lintian --fail-on error --suppress-tags running-with-root-privileges "$deb" >&2
+echo "$deb"

@@ -4,7 +4,9 @@
 # exported as a PDF of chart and key pages).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/build.sh
+# Only the two programs: the tests and benchmarks are built by tools/test.sh.
+# The same compiler flags as tools/test.sh, so that running both builds every file once.
+bash tools/build.sh --werror quillmark quillmark-cli
 
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec build/bin/quillmark "$@"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds Quillmark, with compiler warnings as errors, and runs every test.
+# Builds Quillmark with every test and benchmark, compiler warnings as errors, and runs every
+# test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/build.sh --werror

@@ -1,6 +1,10 @@
 #pragma once
-// Where the shipped data lives and the first start: without an installer, the application
-// writes the installer's settings itself, pointing the data folders at the shipped data.
+// Where the data lives and the first start. Every kind of data has two folders: the shipped
+// one (read-only once installed) and the user's one under the user's data home. The settings'
+// folder values (PalettesPath, CharactersPath ...) are the user's folders; "ShippedDataPath"
+// is the shipped data folder. Without an installer the first start writes these values itself.
+
+#include "DataFolders.h"
 
 #include <QString>
 
@@ -13,14 +17,22 @@ class TStitch;
 QString findShippedDataDir();
 
 // When the settings key does not exist yet, writes the values an installer would write: the
-// data folders under dataDir, the user's folders, the defaults and the installed languages.
+// shipped data folder, the user's data folders, the defaults and the installed languages.
 // Does nothing when the key exists or dataDir is empty.
 void writeInstallerValues(SettingsStore& store, const QString& dataDir);
 
-// Empty when the palette and character-set folders exist; otherwise the (translated) message
-// to show before the application ends.
+// Empty when the shipped palette and character-set folders exist; otherwise the (translated)
+// message to show before the application ends.
 QString checkDataFolders(const TStitch& stitch);
 
-// Makes every data folder (characters, palettes, fonts, help, languages, Rhodes, library) the
-// one under dir, whatever the settings say (the command line's --data DIR).
+// Makes dir the shipped data folder and every user's folder the one under the user's data
+// home (the command line's --data DIR), whatever the settings say.
 void applyDataDirOverride(TStitch& stitch, const QString& dir);
+
+// Start-up: shippedDir (when not empty) becomes the shipped data folder; a user's folder that
+// is empty or lies in a shipped data folder (settings written before the folders had two
+// layers) becomes the one under the user's data home, so nothing is written into shipped data.
+void settleDataFolders(TStitch& stitch, const QString& shippedDir);
+
+// The two layers of every kind of data as the stitch's settings give them.
+DataFolders dataFolders(const TStitch& stitch);

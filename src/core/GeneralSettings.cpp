@@ -109,6 +109,7 @@ void TStitch::ReadGeneralSettings(SettingsStore& store)
     print.JPEGGrid = readNumber(store, QStringLiteral("JPEGGrid"), 20);
     print.JPEGQuality = readNumber(store, QStringLiteral("JPEGQuality"), 70);
     InstallPath = readText(store, QStringLiteral("InstallPath"), InstallPath);
+    ShippedDataPath = readText(store, QStringLiteral("ShippedDataPath"));
     // The palette pop-up's view, kept here so that it is written with the others.
     PaletteView = readNumber(store, QStringLiteral("PaletteView"), 0);
 

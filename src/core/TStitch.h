@@ -116,6 +116,9 @@ public:
     QString BookInfo;
     bool checkForUpdates = false;
     QString PathData;
+    // The shipped data folder (read-only once installed); the path fields above are the
+    // user's folders, where everything the program writes goes.
+    QString ShippedDataPath;
 
     // Settings kept beside the fields above.
     bool AllowQuarterOverCross = false;

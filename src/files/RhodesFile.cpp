@@ -1,5 +1,6 @@
 #include "RhodesFile.h"
 
+#include "core/DataPaths.h"
 #include "core/QuillError.h"
 #include "core/SafeSave.h"
 #include "core/TStitch.h"
@@ -202,10 +203,9 @@ QStringList loadRhodes(TStitch& st)
 {
     st.RhodeCatalogue.clear();
     st.RhodesFileDamaged = false;
-    if (st.RhodesPath.isEmpty())
-        return {};
-    const QString path = QDir(st.RhodesPath).filePath(fileName());
-    if (!QFileInfo::exists(path))
+    // The user's catalogue when there is one, else the shipped one.
+    const QString path = dataFolders(st).readPath(DataKind::Rhodes, fileName());
+    if (path.isEmpty())
         return {};
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -227,7 +227,12 @@ QStringList loadRhodes(TStitch& st)
 
 void saveRhodes(TStitch& st)
 {
-    const QString path = QDir(st.RhodesPath).filePath(fileName());
+    // Always the user's folder, never the shipped catalogue nor the current folder.
+    const QString path = dataFolders(st).writePath(DataKind::Rhodes, fileName());
+    if (path.isEmpty())
+        throw QuillError(QStringLiteral("Cannot write the %1 \"%2\": %3."),
+                         {QuillError::translatable(QStringLiteral("Rhodes catalogue")), fileName(),
+                          QuillError::translatable(QStringLiteral("No folder for it is set."))});
     if (st.RhodesFileDamaged && QFileInfo::exists(path)) {
         const QString backup = path + QStringLiteral(".bak");
         // The backup is written safely too: an earlier backup stays whole until the new one is.

@@ -31,14 +31,17 @@ QByteArray serialize(const TRhodeList& catalogue);
 // The definitions that ship inside the program (original, read-only).
 TRhodeList shipped(TStitch& st);
 
-// Start-up: reads "rhodes.xml" of st.RhodesPath into st.RhodeCatalogue. A missing file gives
+// Start-up: reads "rhodes.xml" into st.RhodeCatalogue: the user's file (in st.RhodesPath) when
+// there is one, else the shipped one. A missing file gives
 // an empty catalogue. A file that is not well-formed leaves the shipped definitions in the
 // catalogue. Returns the problems to show (empty when there were none).
 QStringList loadRhodes(TStitch& st);
 
-// Writes st.RhodeCatalogue to "rhodes.xml" of st.RhodesPath through a safe save. When the
+// Writes st.RhodeCatalogue to "rhodes.xml" of the user's folder st.RhodesPath (made when
+// missing) through a safe save; the shipped catalogue is never written. When the
 // file read at start-up had problems, it is first kept as "rhodes.xml.bak", so definitions
-// that were refused can still be mended by hand. Throws QuillError when writing fails.
+// that were refused can still be mended by hand. Throws QuillError when writing fails or
+// there is no user's folder.
 void saveRhodes(TStitch& st);
 
 } // namespace RhodesFile

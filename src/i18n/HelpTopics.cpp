@@ -54,17 +54,26 @@ QString helpLanguage(const TStitch& stitch)
 
 QStringList helpRoots(const TStitch& stitch)
 {
-    // Without a help folder in the settings the shipped help stands in.
-    QString root = stitch.HelpPath.isEmpty() ? findShippedDataDir() + QStringLiteral("/help/")
-                                             : stitch.HelpPath;
-    if (!root.endsWith(QLatin1Char('/')))
-        root += QLatin1Char('/');
-    return {root};
+    // The user's help folder (pages the update check brought) before the shipped one, and the
+    // shipped help found beside the program, which stands in when the settings name none.
+    const DataFolders folders = dataFolders(stitch);
+    QStringList roots;
+    for (QString root : {folders.userFolder(DataKind::Help), folders.shippedFolder(DataKind::Help),
+                         findShippedDataDir() + QStringLiteral("/help/")}) {
+        if (root.isEmpty() || root == QLatin1String("/help/"))
+            continue;
+        if (!root.endsWith(QLatin1Char('/')))
+            root += QLatin1Char('/');
+        if (!roots.contains(root))
+            roots << root;
+    }
+    return roots;
 }
 
 QString helpFolder(const TStitch& stitch, const QString& language)
 {
-    return helpRoots(stitch).constFirst() + language + QLatin1Char('/');
+    const QStringList roots = helpRoots(stitch);
+    return roots.isEmpty() ? QString() : roots.constFirst() + language + QLatin1Char('/');
 }
 
 std::optional<QByteArray> readHelpResource(const TStitch& stitch, const QString& path, qint64 maxBytes)
@@ -100,10 +109,14 @@ std::optional<QByteArray> readHelpResource(const TStitch& stitch, const QString&
 
 QString helpPagePath(const TStitch& stitch, const QString& page)
 {
+    // A page the update check brought (in the user's help folder) wins over the shipped one.
+    const QStringList roots = helpRoots(stitch);
     for (const QString& language : {helpLanguage(stitch), kEnglish}) {
-        const QString path = helpFolder(stitch, language) + page;
-        if (QFileInfo(path).isFile())
-            return path;
+        for (const QString& root : roots) {
+            const QString path = root + language + QLatin1Char('/') + page;
+            if (QFileInfo(path).isFile())
+                return path;
+        }
     }
     return {};
 }

@@ -34,7 +34,8 @@ QString helpLanguage(const TStitch& stitch);
 // folder when HelpPath is empty).
 QString helpFolder(const TStitch& stitch, const QString& language);
 
-// The file of `page` in the current language, or the English one when the language has none;
+// The file of `page` in the current language, or the English one when the language has none
+// (the user's help folder first, then the shipped one);
 // empty when neither exists.
 QString helpPagePath(const TStitch& stitch, const QString& page);
 

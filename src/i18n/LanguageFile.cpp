@@ -1,5 +1,6 @@
 #include "LanguageFile.h"
 
+#include "core/DataPaths.h"
 #include "core/QuillError.h"
 #include "core/SettingsStore.h"
 #include "core/TStitch.h"
@@ -141,10 +142,16 @@ QList<std::pair<QString, QString>> pairLines(const QStringList& keys, const QStr
 void selectLanguage(TStitch& stitch, SettingsStore& store, const QString& name)
 {
     const QString fileName = LanguageFile::fileNameOf(QFileInfo(name).fileName());
-    const QStringList translations = LanguageFile::read(stitch.LanguagesPath + fileName);
+    // The user's language file of a name when there is one, else the shipped one.
+    const DataFolders folders = dataFolders(stitch);
+    const auto pathOf = [&](const QString& file) {
+        const QString found = folders.readPath(DataKind::Languages, file);
+        return found.isEmpty() ? stitch.LanguagesPath + file : found;
+    };
+    const QStringList translations = LanguageFile::read(pathOf(fileName));
     const QStringList keys = fileName == QLatin1String(LanguageFile::kKeyFile)
         ? translations
-        : LanguageFile::read(stitch.LanguagesPath + QLatin1String(LanguageFile::kKeyFile));
+        : LanguageFile::read(pathOf(QLatin1String(LanguageFile::kKeyFile)));
 
     stitch.Language.clear();
     for (const auto& [key, text] : LanguageFile::pairLines(keys, translations))
@@ -173,8 +180,9 @@ QStringList languageNamesIn(const QString& folder)
 QList<LanguageEntry> ReadLanguages(const TStitch& stitch)
 {
     QList<LanguageEntry> out;
-    const QStringList files
-        = QDir(stitch.LanguagesPath).entryList({QStringLiteral("*.lang")}, QDir::Files, QDir::Name);
+    QStringList files;
+    for (const DataFolders::Entry& e : dataFolders(stitch).list(DataKind::Languages, {QStringLiteral("*.lang")}))
+        files << e.name;
     for (const QString& f : files) {
         const QString caption = QFileInfo(f).completeBaseName();
         if (stitch.InstalledLanguages.contains(caption, Qt::CaseInsensitive))

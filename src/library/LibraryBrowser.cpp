@@ -1,5 +1,6 @@
 #include "LibraryBrowser.h"
 
+#include "core/DataPaths.h"
 #include "core/QuillError.h"
 #include "core/TStitch.h"
 
@@ -8,14 +9,17 @@
 void LibraryBrowser::refresh(bool designOpen)
 {
     m_designOpen = designOpen;
-    m_files = MotifLibrary::listMotifs(m_stitch.libraryPath);
+    m_files = MotifLibrary::listMotifs(dataFolders(m_stitch));
     select(-1);
 }
 
 QString LibraryBrowser::folderNote() const
 {
-    if (!m_stitch.libraryPath.isEmpty() && QDir(m_stitch.libraryPath).exists())
-        return {};
+    // The user's folder is made by the first "Add to library"; the shipped motifs show before.
+    const DataFolders folders = dataFolders(m_stitch);
+    for (const QString& folder : {folders.userFolder(DataKind::Library), folders.shippedFolder(DataKind::Library)})
+        if (!folder.isEmpty() && QDir(folder).exists())
+            return {};
     return QuillError::fill(m_stitch.translate(QStringLiteral("The library folder %1 does not exist yet.")),
                             {QDir::toNativeSeparators(m_stitch.libraryPath)});
 }
@@ -28,7 +32,7 @@ bool LibraryBrowser::select(int row)
     if (row < 0 || row >= m_files.size())
         return false;
     try {
-        m_selected = MotifLibrary::readMotif(m_stitch.libraryPath, m_files.at(row));
+        m_selected = MotifLibrary::readMotif(dataFolders(m_stitch), m_files.at(row));
     } catch (const QuillError& e) {
         m_error = e.translated(m_stitch);
         return false;
@@ -48,6 +52,6 @@ void LibraryBrowser::deleteSelected()
 {
     if (!m_selected)
         return;
-    MotifLibrary::deleteMotif(m_stitch.libraryPath, m_selected->fileName);
+    MotifLibrary::deleteMotif(dataFolders(m_stitch), m_selected->fileName);
     refresh(m_designOpen);
 }

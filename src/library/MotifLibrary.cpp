@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QPainter>
+#include <algorithm>
 
 namespace MotifLibrary {
 
@@ -32,6 +33,17 @@ QStringList listMotifs(const QString& folder)
          dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase))
         if (isMotifFileName(name))
             out << name;
+    return out;
+}
+
+QStringList listMotifs(const DataFolders& folders)
+{
+    QStringList out = listMotifs(folders.shippedFolder(DataKind::Library));
+    for (const QString& name : listMotifs(folders.userFolder(DataKind::Library)))
+        if (!out.contains(name))
+            out << name;
+    std::sort(out.begin(), out.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     return out;
 }
 
@@ -287,6 +299,22 @@ QString saveMotif(PatternDocument& doc, const QString& folder, const QString& fi
     st.Title = keptTitle;
     st.comment = keptComment;
     return path;
+}
+
+TMotif readMotif(const DataFolders& folders, const QString& fileName)
+{
+    const QString path = folders.readPath(DataKind::Library, fileName);
+    if (path.isEmpty())
+        return readMotif(folders.userFolder(DataKind::Library), fileName); // the reader names it
+    return readMotif(QFileInfo(path).path(), fileName);
+}
+
+void deleteMotif(const DataFolders& folders, const QString& fileName)
+{
+    if (!folders.isUserFile(DataKind::Library, fileName) && folders.isShippedFile(DataKind::Library, fileName))
+        throw QuillError(QStringLiteral("The motif %1 comes with the program and cannot be deleted."),
+                         {fileName});
+    deleteMotif(folders.userFolder(DataKind::Library), fileName);
 }
 
 void deleteMotif(const QString& folder, const QString& fileName)

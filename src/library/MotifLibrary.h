@@ -4,6 +4,7 @@
 // turning it into the clipboard of a floating block in the open design's colours, saving a
 // part of the design as a motif, deleting one. No widget: the dialogs are thin views over it.
 
+#include "core/DataFolders.h"
 #include "core/StitchTypes.h"
 #include "editing/Clipboard.h"
 
@@ -24,6 +25,10 @@ bool isMotifFileName(const QString& name);
 // The motifs directly in `folder` (files only, subfolders ignored), by file name. A folder
 // that does not exist has none.
 QStringList listMotifs(const QString& folder);
+
+// The motifs of the user's library folder and of the shipped one, merged by file name, in the
+// order listMotifs gives.
+QStringList listMotifs(const DataFolders& folders);
 
 // `folder` (without a trailing separator) joined with `fileName`.
 QString motifPath(const QString& folder, const QString& fileName);
@@ -56,6 +61,10 @@ struct TMotif
 // Reads `fileName` of `folder` through the native design reader. Throws QuillError (the
 // reader's error, naming the file) when it cannot be read.
 TMotif readMotif(const QString& folder, const QString& fileName);
+
+// Reads the motif `fileName`: the user's file of that name when there is one, else the
+// shipped one.
+TMotif readMotif(const DataFolders& folders, const QString& fileName);
 
 // The motif was made with another palette than the open design's (exact comparison).
 bool needsConversion(const TMotif& motif, const TStitch& stitch);
@@ -92,5 +101,8 @@ QString saveMotif(PatternDocument& doc, const QString& folder, const QString& fi
 
 // Deletes the motif `fileName` of `folder`; throws QuillError when it cannot.
 void deleteMotif(const QString& folder, const QString& fileName);
+// Deletes the user's motif `fileName` (a shipped motif of that name shows again); a motif that
+// only ships with the program cannot be deleted. Throws QuillError.
+void deleteMotif(const DataFolders& folders, const QString& fileName);
 
 } // namespace MotifLibrary

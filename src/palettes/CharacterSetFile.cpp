@@ -1,6 +1,7 @@
 #include "CharacterSetFile.h"
 
 #include "FieldSplit.h"
+#include "core/DataPaths.h"
 #include "core/QuillError.h"
 #include "core/SafeSave.h"
 #include "core/TStitch.h"
@@ -107,17 +108,14 @@ void loadCharacterSetFile(TStitch& stitch, const QString& path)
 void loadCharacterSets(TStitch& stitch, QStringList* errors)
 {
     stitch.characters = CharacterCatalogue();
-    if (stitch.CharactersPath.isEmpty())
-        return;
-    const QDir dir(stitch.CharactersPath);
-    QStringList names = dir.entryList({QStringLiteral("*.chr")}, QDir::Files,
-                                      QDir::NoSort);
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        return QString::compare(a, b, Qt::CaseSensitive) < 0;
+    // The user's sets and the shipped ones, a user's file hiding the shipped file of its name.
+    QList<DataFolders::Entry> files = dataFolders(stitch).list(DataKind::Characters, {QStringLiteral("*.chr")});
+    std::sort(files.begin(), files.end(), [](const DataFolders::Entry& a, const DataFolders::Entry& b) {
+        return QString::compare(a.name, b.name, Qt::CaseSensitive) < 0;
     });
-    for (const QString& name : names) {
+    for (const DataFolders::Entry& file : files) {
         try {
-            loadCharacterSetFile(stitch, dir.filePath(name));
+            loadCharacterSetFile(stitch, file.path);
         } catch (const QuillError& e) {
             if (errors)
                 errors->append(e.translated(stitch));

@@ -2,6 +2,7 @@
 
 #include "CharacterSetFile.h"
 #include "FieldSplit.h"
+#include "core/DataPaths.h"
 #include "core/QuillError.h"
 #include "core/TStitch.h"
 #include "core/TextCodec.h"
@@ -54,7 +55,7 @@ bool TMyFile::Save()
         return false;
     }
     if (!FileNameAssigned) {
-        QString path = e.prompts().chooseSaveFile(e.stitch().CharactersPath);
+        QString path = e.prompts().chooseSaveFile(e.saveFolder());
         if (path.isEmpty())
             return false;
         if (!path.endsWith(QStringLiteral(".chr"), Qt::CaseSensitive))
@@ -86,8 +87,7 @@ bool TMyFile::Check()
     }
     if (FileNameAssigned)
         return e.Save(); // a failed write keeps the work: the answer is no
-    const QString folder = e.lastSaveFolder().isEmpty() ? e.stitch().CharactersPath
-                                                        : e.lastSaveFolder();
+    const QString folder = e.lastSaveFolder().isEmpty() ? e.saveFolder() : e.lastSaveFolder();
     const QString path = e.prompts().chooseSaveFile(folder);
     if (path.isEmpty())
         return false;
@@ -237,7 +237,13 @@ bool CharactersEditor::openClicked()
 {
     if (!m_file.Check())
         return false;
-    const QString path = m_prompts.chooseOpenFile(m_stitch.CharactersPath);
+    // The user's sets when there are any, else the shipped ones.
+    const DataFolders folders = dataFolders(m_stitch);
+    const QString user = folders.userFolder(DataKind::Characters);
+    const bool userSets = !user.isEmpty() && !QDir(user).entryList({QStringLiteral("*.chr")}, QDir::Files).isEmpty();
+    const QString path = m_prompts.chooseOpenFile(userSets || folders.shippedFolder(DataKind::Characters).isEmpty()
+                                                      ? m_stitch.CharactersPath
+                                                      : folders.shippedFolder(DataKind::Characters));
     if (path.isEmpty())
         return false;
     return openFile(path);
@@ -307,14 +313,26 @@ bool CharactersEditor::Save()
     // Each row's code is written as it is (a code of 128 to 159 stays that code).
     for (const Row& r : m_selected)
         info.characters += QChar(char16_t(r.code));
+    // A shipped set is saved as the user's copy of the same name, which hides the shipped one.
+    const QString path = dataFolders(m_stitch).redirectWrite(DataKind::Characters, m_file.FileName);
     try {
-        saveCharacterSetFile(m_file.FileName, info);
+        saveCharacterSetFile(path, info);
     } catch (const QuillError& e) {
         m_prompts.showMessage(e.translated(m_stitch));
         return false;
     }
+    m_file.FileName = path;
     m_file.FileSaved = true;
     return true;
+}
+
+QString CharactersEditor::saveFolder() const
+{
+    // The user's folder is made so that the file dialog can open in it.
+    const QString folder = m_stitch.CharactersPath;
+    if (!folder.isEmpty())
+        QDir().mkpath(folder);
+    return folder;
 }
 
 // ---------------------------------------------------------------------------------------------

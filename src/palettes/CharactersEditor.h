@@ -141,6 +141,8 @@ public:
 
     // Where the next save dialog of Check starts (the folder of its last pick).
     QString lastSaveFolder() const { return m_lastSaveFolder; }
+    // Where the save dialog opens: the user's character-set folder (made when missing).
+    QString saveFolder() const;
     void setLastSaveFolder(const QString& folder) { m_lastSaveFolder = folder; }
 
     QString tr(const QString& text) const;

@@ -1,5 +1,6 @@
 #include "CmykTable.h"
 
+#include "core/DataPaths.h"
 #include "core/QuillError.h"
 #include "core/SafeSave.h"
 
@@ -160,17 +161,39 @@ ColorKey printColor(const TStitch& stitch, ColorKey c, bool useCmyk)
     return e ? e->RGBColor : c;
 }
 
+namespace {
+
+// "cmyk.ini" in `folder`, or a file of that name in another case ("CMYK.ini"): the same table
+// where file names ignore case, so reading and saving use it rather than leave two tables side
+// by side. Empty when the folder is empty or holds neither.
+QString cmykFileIn(const QString& folder)
+{
+    if (folder.isEmpty())
+        return {};
+    const QDir dir(folder);
+    const QString name = QString::fromLatin1(kCmykFileName);
+    if (QFileInfo::exists(dir.filePath(name)))
+        return dir.filePath(name);
+    const QStringList found = dir.entryList({name}, QDir::Files | QDir::Hidden);
+    return found.isEmpty() ? QString() : dir.filePath(found.first());
+}
+
+} // namespace
+
 QString cmykFilePath(const TStitch& stitch)
 {
-    const QDir folder(stitch.PalettesPath);
-    const QString name = QString::fromLatin1(kCmykFileName);
-    const QString exact = folder.filePath(name);
-    if (QFileInfo::exists(exact))
-        return exact;
-    // A table named in another case ("CMYK.ini") is the same table where file names ignore
-    // case; reading and saving use it rather than leave two tables side by side.
-    const QStringList found = folder.entryList({name}, QDir::Files | QDir::Hidden);
-    return found.isEmpty() ? exact : folder.filePath(found.first());
+    const DataFolders folders = dataFolders(stitch);
+    for (const QString& folder : {folders.userFolder(DataKind::Cmyk), folders.shippedFolder(DataKind::Cmyk)})
+        if (const QString path = cmykFileIn(folder); !path.isEmpty())
+            return path;
+    return QDir(folders.userFolder(DataKind::Cmyk)).filePath(QString::fromLatin1(kCmykFileName));
+}
+
+QString cmykSavePath(const TStitch& stitch)
+{
+    const DataFolders folders = dataFolders(stitch);
+    const QString existing = cmykFileIn(folders.userFolder(DataKind::Cmyk));
+    return !existing.isEmpty() ? existing : folders.writePath(DataKind::Cmyk, QString::fromLatin1(kCmykFileName));
 }
 
 CmykTable parseCmykTable(const QByteArray& bytes, const QString& fileName, QStringList* warnings)
@@ -341,6 +364,6 @@ QByteArray cmykTableBytes(const CmykTable& table)
 
 void saveCmykTable(const TStitch& stitch)
 {
-    writeFileSafely(cmykFilePath(stitch), cmykTableBytes(stitch.CMYK),
+    writeFileSafely(cmykSavePath(stitch), cmykTableBytes(stitch.CMYK),
                     QStringLiteral("CMYK table"));
 }

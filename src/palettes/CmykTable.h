@@ -31,8 +31,11 @@ constexpr TColor32 cmykTableKey(ColorKey color) { return keyToOpaquePixel(color)
 // the colour, else `c` itself.
 ColorKey printColor(const TStitch& stitch, ColorKey c, bool useCmyk);
 
-// "cmyk.ini" in the palette folder (an existing file of that name in any case).
+// The "cmyk.ini" the table is read from (an existing file of that name in any case): the
+// user's palette folder's, else the shipped one's, else the user's file to be.
 QString cmykFilePath(const TStitch& stitch);
+// The "cmyk.ini" a save writes: always in the user's palette folder (made when missing).
+QString cmykSavePath(const TStitch& stitch);
 
 using CmykTable = OrderedMap<TColor32, TCMYK>;
 
@@ -50,6 +53,6 @@ void loadCmykTable(TStitch& stitch, QStringList* warnings = nullptr);
 // The bytes of a "cmyk.ini" holding `table` in its order (sections "color1", "color2", ...).
 QByteArray cmykTableBytes(const CmykTable& table);
 
-// Writes stitch.CMYK into "cmyk.ini" through a safe save. Throws QuillError naming the file
+// Writes stitch.CMYK into the user's "cmyk.ini" through a safe save. Throws QuillError naming the file
 // when it cannot be written; the table in memory stays as it is.
 void saveCmykTable(const TStitch& stitch);

@@ -2,6 +2,7 @@
 
 #include "PaletteFile.h"
 #include "PaletteList.h"
+#include "core/DataPaths.h"
 #include "core/QuillError.h"
 #include "core/TStitch.h"
 
@@ -72,7 +73,9 @@ bool PaletteEditor::openFile(const QString& fileName, const QString& name, const
 {
     PaletteFileData data;
     try {
-        data = loadpalette(QDir(m_stitch.PalettesPath).filePath(fileName));
+        // The user's copy of a palette when there is one, else the shipped file.
+        const QString path = dataFolders(m_stitch).readPath(DataKind::Palettes, fileName);
+        data = loadpalette(path.isEmpty() ? QDir(m_stitch.PalettesPath).filePath(fileName) : path);
     } catch (const QuillError& e) {
         openNew();
         m_prompts.showMessage(e.translated(m_stitch), true);
@@ -407,7 +410,8 @@ bool PaletteEditor::write()
     data.version = m_version;
     data.colors = m_palette;
     try {
-        savePalette(QDir(m_stitch.PalettesPath).filePath(m_fileName), data);
+        // Always the user's folder: an edited shipped palette becomes the user's copy.
+        savePalette(dataFolders(m_stitch).writePath(DataKind::Palettes, m_fileName), data);
     } catch (const QuillError& e) {
         m_prompts.showMessage(e.translated(m_stitch), true);
         return false;
@@ -468,8 +472,9 @@ bool PaletteEditor::close()
     if (!m_knownFile) {
         // A new palette goes into its file at once unless that would replace a file or repeat
         // another palette's name and version: then the palette list dialog asks as "Save" does.
-        const QList<PaletteFileRow> rows = PaletteList::readPalettes(m_stitch.PalettesPath);
-        const auto step = PaletteList::okStep(rows, m_stitch.PalettesPath, m_fileName, m_name,
+        const DataFolders folders = dataFolders(m_stitch);
+        const QList<PaletteFileRow> rows = PaletteList::readPalettes(folders);
+        const auto step = PaletteList::okStep(rows, folders, m_fileName, m_name,
                                               m_version, false);
         if (step != PaletteList::OkStep::Accept && !saveThroughList())
             return false;

@@ -1,6 +1,7 @@
 #include "PaletteFile.h"
 
 #include "FieldSplit.h"
+#include "core/DataPaths.h"
 #include "core/QuillError.h"
 #include "core/SafeSave.h"
 #include "core/TStitch.h"
@@ -138,14 +139,13 @@ QString paletteCatalogueName(const QString& name, const QString& version, bool h
 void loadPalettes(TStitch& stitch, QStringList* errors)
 {
     stitch.ColorPalettes = PaletteCatalogue();
-    const QDir dir(stitch.PalettesPath);
-    if (stitch.PalettesPath.isEmpty() || !dir.exists())
-        return;
-    QStringList names = dir.entryList({QStringLiteral("*.ctb")}, QDir::Files);
-    std::sort(names.begin(), names.end(), fileNameLess);
-    for (const QString& name : names) {
+    // The user's palettes and the shipped ones, a user's file hiding the shipped file of its name.
+    QList<DataFolders::Entry> files = dataFolders(stitch).list(DataKind::Palettes, {QStringLiteral("*.ctb")});
+    std::sort(files.begin(), files.end(),
+              [](const DataFolders::Entry& a, const DataFolders::Entry& b) { return fileNameLess(a.name, b.name); });
+    for (const DataFolders::Entry& file : files) {
         try {
-            loadPaletteFile(stitch, dir.filePath(name));
+            loadPaletteFile(stitch, file.path);
         } catch (const QuillError& e) {
             if (errors)
                 errors->append(e.translated(stitch));

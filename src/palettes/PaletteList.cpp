@@ -46,26 +46,39 @@ QString PaletteFileRow::catalogueName() const
 
 namespace PaletteList {
 
-QList<PaletteFileRow> readPalettes(const QString& folder)
+namespace {
+
+QList<PaletteFileRow> readRows(QList<DataFolders::Entry> files)
 {
+    std::sort(files.begin(), files.end(),
+              [](const DataFolders::Entry& a, const DataFolders::Entry& b) { return fileNameLess(a.name, b.name); });
     QList<PaletteFileRow> rows;
-    const QDir dir(folder);
-    if (folder.isEmpty() || !dir.exists())
-        return rows;
-    QStringList names = dir.entryList({QStringLiteral("*.ctb")}, QDir::Files);
-    std::sort(names.begin(), names.end(), fileNameLess);
-    for (const QString& name : names) {
+    for (const DataFolders::Entry& file : files) {
         QString first, second;
-        if (!readHeaderLines(dir.filePath(name), first, second))
+        if (!readHeaderLines(file.path, first, second))
             continue;
         PaletteFileRow row;
-        row.fileName = name;
+        row.fileName = file.name;
         row.paletteName = first.mid(3);
         row.hasVersion = second.contains(kVersionTag);
         row.version = row.hasVersion ? second.mid(3) : second;
         rows.append(row);
     }
     return rows;
+}
+
+} // namespace
+
+QList<PaletteFileRow> readPalettes(const QString& folder)
+{
+    DataFolders only;
+    only.setUserFolder(DataKind::Palettes, folder);
+    return readPalettes(only);
+}
+
+QList<PaletteFileRow> readPalettes(const DataFolders& folders)
+{
+    return readRows(folders.list(DataKind::Palettes, {QStringLiteral("*.ctb")}));
 }
 
 int rowOfPalette(const QList<PaletteFileRow>& rows, const QString& colorsName)
@@ -122,9 +135,19 @@ OkStep okStep(const QList<PaletteFileRow>& rows, const QString& folder, const QS
               const QString& name, const QString& version, bool overrideConfirmed,
               Qt::CaseSensitivity fileCase)
 {
+    DataFolders only;
+    only.setUserFolder(DataKind::Palettes, folder);
+    return okStep(rows, only, fileName, name, version, overrideConfirmed, fileCase);
+}
+
+OkStep okStep(const QList<PaletteFileRow>& rows, const DataFolders& folders, const QString& fileName,
+              const QString& name, const QString& version, bool overrideConfirmed,
+              Qt::CaseSensitivity fileCase)
+{
     if (!isPlainFileName(fileName))
         return OkStep::InvalidName;
-    if (!overrideConfirmed && QFile::exists(QDir(folder).filePath(fileName)))
+    // A shipped file of the name counts too: the user's file would take its place.
+    if (!overrideConfirmed && !folders.readPath(DataKind::Palettes, fileName).isEmpty())
         return OkStep::AskOverride;
     if (paletteVersionExists(rows, fileName, name, version, fileCase))
         return OkStep::RefuseDuplicate;

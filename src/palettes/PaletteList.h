@@ -3,6 +3,8 @@
 // folder, from the first two lines of each file), the file-name rule of its "Filename :" field,
 // the duplicate test and the checks that its OK button runs in save mode.
 
+#include "core/DataFolders.h"
+
 #include <QList>
 #include <QString>
 
@@ -28,6 +30,9 @@ namespace PaletteList {
 // two lines of each file are read. A missing folder gives no rows; a file that cannot be read
 // is left out.
 QList<PaletteFileRow> readPalettes(const QString& folder);
+// The same over the user's palette folder and the shipped one, a user's file hiding the shipped
+// file of its name.
+QList<PaletteFileRow> readPalettes(const DataFolders& folders);
 
 // The row whose palette is the catalogue palette `colorsName`, or -1.
 int rowOfPalette(const QList<PaletteFileRow>& rows, const QString& colorsName);
@@ -62,6 +67,10 @@ enum class OkStep {
 // The first check that applies, in the order the OK button runs them. With `overrideConfirmed`
 // the file-exists question counts as answered with OK.
 OkStep okStep(const QList<PaletteFileRow>& rows, const QString& folder, const QString& fileName,
+              const QString& name, const QString& version, bool overrideConfirmed,
+              Qt::CaseSensitivity fileCase = fileNameCase());
+// The same where the file exists when either the user's or the shipped palette folder has it.
+OkStep okStep(const QList<PaletteFileRow>& rows, const DataFolders& folders, const QString& fileName,
               const QString& name, const QString& version, bool overrideConfirmed,
               Qt::CaseSensitivity fileCase = fileNameCase());
 

@@ -1,5 +1,4 @@
 #include "Session.h"
-#include "UserLibrary.h"
 
 #include "PendingUpdates.h"
 #include "core/DataPaths.h"
@@ -38,23 +37,16 @@ QStringList Session::initialise()
     st.updateCheckDue = false;
     st.setFileSaved(false);
 
-    // Without an installer the first start writes the installer's values itself.
-    const bool firstRun = !m_settings->keyExists();
-    if (firstRun)
-        writeInstallerValues(*m_settings, m_options.dataDir.isEmpty() ? findShippedDataDir()
-                                                                      : m_options.dataDir);
+    // Without an installer the first start writes the installer's values itself. The shipped
+    // data is read where it is; everything the user makes goes to the user's folders.
+    const QString shippedDir = m_options.dataDir.isEmpty() ? findShippedDataDir() : m_options.dataDir;
+    if (!m_settings->keyExists())
+        writeInstallerValues(*m_settings, shippedDir);
     st.ReadGeneralSettings(*m_settings);
-    // The first start also gives the user a library of their own, a copy of the shipped one.
-    if (firstRun && m_options.dataDir.isEmpty() && m_settings->keyExists()) {
-        const QString library = installUserLibrary(st.libraryPath, st.PathData);
-        if (!library.isEmpty()) {
-            st.libraryPath = library;
-            m_settings->writeString(QStringLiteral("LibraryPath"), library);
-            m_settings->sync();
-        }
-    }
     if (!m_options.dataDir.isEmpty())
         applyDataDirOverride(st, m_options.dataDir);
+    else
+        settleDataFolders(st, shippedDir);
     // Help pages and palettes downloaded by the update check go into the data folders before
     // anything is read from them; what happens goes to the update log, never to a dialog.
     applyPendingUpdates(st);
@@ -67,7 +59,7 @@ QStringList Session::initialise()
         selectLanguage(st, *m_settings, language);
     } catch (const QuillError& e) {
         const bool english = language == QLatin1String(LanguageFile::kKeyFile);
-        if (!english || QFileInfo::exists(st.LanguagesPath + language))
+        if (!english || !dataFolders(st).readPath(DataKind::Languages, language).isEmpty())
             m_warnings << e.translated(st);
     }
     const QString problem = checkDataFolders(st);
@@ -76,7 +68,8 @@ QStringList Session::initialise()
 
     // The symbol font is registered before any glyph is drawn, so that even the first
     // design's symbols come from it.
-    const QString fontFile = st.FontsPath + Product::kSymbolFontFile;
+    const QString foundFont = dataFolders(st).readPath(DataKind::Fonts, Product::kSymbolFontFile);
+    const QString fontFile = foundFont.isEmpty() ? st.FontsPath + Product::kSymbolFontFile : foundFont;
     if (registerSymbolFontFile(fontFile).isEmpty())
         m_warnings << st.translate(QStringLiteral("Could not isntall font.")) + QStringLiteral(" (")
                 + QDir::toNativeSeparators(fontFile) + QLatin1Char(')');
@@ -93,10 +86,10 @@ QStringList Session::initialise()
     m_warnings << RhodesFile::loadRhodes(st);
     if (st.ColorPalettes.isEmpty())
         throw QuillError(QStringLiteral("No palette could be read from %1"),
-                         {QDir::toNativeSeparators(st.PalettesPath)});
+                         {QDir::toNativeSeparators(dataFolders(st).shippedFolder(DataKind::Palettes))});
     if (st.characters.isEmpty())
         throw QuillError(QStringLiteral("No character set could be read from %1"),
-                         {QDir::toNativeSeparators(st.CharactersPath)});
+                         {QDir::toNativeSeparators(dataFolders(st).shippedFolder(DataKind::Characters))});
     return m_warnings;
 }
 

@@ -9,6 +9,7 @@
 #include "convert/ui/TFWizzard.h"
 #include "editing/ui/TFInsert.h"
 #include "editing/ui/TFText.h"
+#include "core/DataPaths.h"
 #include "core/SettingsStore.h"
 #include "core/ui/ColorPanel.h"
 #include "core/ui/TFNewImage.h"
@@ -109,8 +110,9 @@ protected:
         m_settings = testsupport::currentTestPath(QStringLiteral(".ini"));
         w = showFreshMainWindow(m_settings);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-        m_keys = LanguageFile::read(w->stitch().LanguagesPath + QStringLiteral("english.lang"));
-        m_german = LanguageFile::read(w->stitch().LanguagesPath + QStringLiteral("deutsch.lang"));
+        const DataFolders folders = dataFolders(w->stitch());
+        m_keys = LanguageFile::read(folders.readPath(DataKind::Languages, QStringLiteral("english.lang")));
+        m_german = LanguageFile::read(folders.readPath(DataKind::Languages, QStringLiteral("deutsch.lang")));
     }
 
     // Opens every window the main window keeps, so that they are all there to follow.
@@ -240,7 +242,8 @@ TEST_F(LanguageSwitchTest, ALanguageFileThatCannotBeReadLeavesTheLanguageAsItWas
     QDir(dir).removeRecursively();
     ASSERT_TRUE(QDir().mkpath(dir));
     for (const char* name : {"english.lang", "deutsch.lang"})
-        ASSERT_TRUE(QFile::copy(w->stitch().LanguagesPath + name, dir + name));
+        ASSERT_TRUE(QFile::copy(dataFolders(w->stitch()).readPath(DataKind::Languages, QString::fromLatin1(name)),
+                                dir + name));
     {
         QFile broken(dir + QStringLiteral("kaputt.lang"));
         ASSERT_TRUE(broken.open(QIODevice::WriteOnly));

@@ -1,6 +1,6 @@
 // The motif library in the main window: "Add to library" saves the selection as a motif,
 // "Library ..." shows it and loads it as a floating block at the first visible cell, and the
-// merge puts it into the design; "Delete" asks first.
+// merge puts it into the design; "Delete" asks first and removes only the user's motif.
 #include "ModalScript.h"
 #include "WindowFixture.h"
 #include "app/ChartWidget.h"
@@ -8,6 +8,7 @@
 #include "editing/FloatingBlock.h"
 #include "editing/TActions.h"
 #include "editing/ToolController.h"
+#include "library/MotifLibrary.h"
 #include "library/ui/MotifPreview.h"
 #include "library/ui/TFLibrary.h"
 #include "library/ui/TFLibraryAdd.h"
@@ -130,15 +131,19 @@ TEST_F(LibraryWindowTest, AddASelectionLoadItBackAndMergeIt)
     EXPECT_EQ(doc.checkInvariant().toStdString(), "");
 }
 
-TEST_F(LibraryWindowTest, DeleteAsksFirst)
+TEST_F(LibraryWindowTest, DeleteAsksFirstAndRemovesOnlyTheUsersMotif)
 {
+    // The user's motif is listed beside the shipped ones.
     ASSERT_TRUE(QDir().mkpath(m_library));
     QFile::copy(testsupport::shippedDataDir() + QStringLiteral("/library/heart.qvxp"),
-                m_library + QStringLiteral("/heart.qvxp"));
+                m_library + QStringLiteral("/my-heart.qvxp"));
+    const int shipped = int(MotifLibrary::listMotifs(testsupport::shippedDataDir() + QStringLiteral("/library")).size());
     TFLibrary* dialog = LibraryCommands::libraryDialog(*w);
     dialog->prepare(true);
-    ASSERT_EQ(dialog->list()->count(), 1);
-    dialog->list()->setCurrentRow(0);
+    ASSERT_EQ(dialog->list()->count(), shipped + 1);
+    const QList<QListWidgetItem*> mine = dialog->list()->findItems(QStringLiteral("my-heart.qvxp"), Qt::MatchExactly);
+    ASSERT_EQ(mine.size(), 1);
+    dialog->list()->setCurrentRow(dialog->list()->row(mine.first()));
     EXPECT_TRUE(dialog->deleteButton()->isEnabled());
     for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
         ModalScript script({[answer](QWidget* d) {
@@ -148,10 +153,11 @@ TEST_F(LibraryWindowTest, DeleteAsksFirst)
         }});
         dialog->BDeleteClick();
         EXPECT_TRUE(script.done());
-        EXPECT_EQ(QFile::exists(m_library + QStringLiteral("/heart.qvxp")), answer == QMessageBox::No);
+        EXPECT_EQ(QFile::exists(m_library + QStringLiteral("/my-heart.qvxp")), answer == QMessageBox::No);
     }
-    EXPECT_EQ(dialog->list()->count(), 0);
+    EXPECT_EQ(dialog->list()->count(), shipped);
     EXPECT_FALSE(dialog->deleteButton()->isEnabled());
+    EXPECT_TRUE(QFile::exists(testsupport::shippedDataDir() + QStringLiteral("/library/heart.qvxp")));
 }
 
 } // namespace

@@ -11,11 +11,13 @@
 #include "app/MainWindow.h"
 #include "app/ChartWidget.h"
 #include "convert/ui/TFWizzard.h"
+#include "core/DataPaths.h"
 #include "core/Product.h"
 #include "core/ui/ColorPanel.h"
 #include "core/ui/TFNewImage.h"
 #include "i18n/LanguageFile.h"
 #include "i18n/ui/THelpWindow.h"
+#include "library/MotifLibrary.h"
 #include "palettes/ui/TFChangeCharacter.h"
 #include "palettes/ui/TFCharacters.h"
 #include "palettes/ui/TFChoosePalette.h"
@@ -262,7 +264,7 @@ protected:
         walk->addData(st.characters.keys());
         walk->addData(st.InstalledLanguages);
         walk->addData(st.RecentFiles);
-        walk->addData(QDir(st.libraryPath).entryList(QDir::Files));
+        walk->addData(MotifLibrary::listMotifs(dataFolders(st)));
         // The library path, whole or shortened to its label's width.
         walk->addData(QDir::fromNativeSeparators(st.libraryPath).split(QLatin1Char('/')));
         walk->addData(QFontDatabase::families());

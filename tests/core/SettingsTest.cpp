@@ -288,8 +288,9 @@ TEST(GeneralSettings, FirstRunWritesEveryDefaultAndReadsIt)
 
     // The installer's values arrive in their fields.
     EXPECT_EQ(s.maxColors, 600);
-    EXPECT_EQ(s.PalettesPath, run.dataDir + QStringLiteral("/palettes/"));
-    EXPECT_EQ(s.libraryPath, run.dataDir + QStringLiteral("/library"));
+    EXPECT_EQ(s.ShippedDataPath, run.dataDir + QStringLiteral("/"));
+    EXPECT_EQ(s.PalettesPath, DataFolders::defaultUserRoot() + QStringLiteral("/palettes/"));
+    EXPECT_EQ(s.libraryPath, DataFolders::defaultUserRoot() + QStringLiteral("/library"));
     EXPECT_EQ(s.defaultPalette, QStringLiteral("DMC"));
     EXPECT_EQ(s.defaultCharacters, QStringLiteral("Quillmark Symbols"));
     EXPECT_EQ(s.DefaultLanguage, QStringLiteral("english.lang"));
@@ -566,7 +567,7 @@ TEST(GeneralSettings, UpdateCheckDueOnceItsDateHasPassed)
 // ---------------------------------------------------------------------------------------------
 // First start and data folders
 
-TEST(DataPaths, InstallerValuesPointAtTheDataFolder)
+TEST(DataPaths, InstallerValuesNameTheShippedFolderAndTheUsersFolders)
 {
     const QString dataDir = makeDataDir({});
     SettingsStore store(freshIni());
@@ -574,14 +575,17 @@ TEST(DataPaths, InstallerValuesPointAtTheDataFolder)
     ASSERT_TRUE(store.keyExists());
 
     const QString program = QCoreApplication::applicationDirPath() + u'/';
+    const QString user = DataFolders::defaultUserRoot();
+    ASSERT_TRUE(user.startsWith(testsupport::tempRoot()));
     const QList<std::pair<const char*, QString>> expected = {
-        {"CharactersPath", dataDir + "/characters/"},
-        {"PalettesPath", dataDir + "/palettes/"},
-        {"FontsPath", dataDir + "/fonts/"},
-        {"HelpPath", dataDir + "/help/"},
-        {"LanguagesPath", dataDir + "/languages/"},
-        {"RhodesPath", dataDir + "/rhodes/"},
-        {"LibraryPath", dataDir + "/library"},
+        {"ShippedDataPath", dataDir + "/"},
+        {"CharactersPath", user + "/characters/"},
+        {"PalettesPath", user + "/palettes/"},
+        {"FontsPath", user + "/fonts/"},
+        {"HelpPath", user + "/help/"},
+        {"LanguagesPath", user + "/languages/"},
+        {"RhodesPath", user + "/rhodes/"},
+        {"LibraryPath", user + "/library"},
         {"DefaultColorTable", "DMC"},
         {"DefaultCharacterMap", "Quillmark Symbols"},
         {"DefaultLanguage", "english.lang"},
@@ -672,17 +676,21 @@ TEST(DataPaths, DataDirOverrideWinsOverTheSettings)
 {
     FirstRun run;
     const QString dir = makeDataDir({"palettes", "characters", "fonts"});
-    // The settings point at a folder that has since gone.
+    // The settings point at a folder that has since gone, and the user's folders elsewhere.
     QDir(run.dataDir).removeRecursively();
     ASSERT_FALSE(checkDataFolders(run.stitch).isEmpty());
+    run.stitch.PalettesPath = makeDataDir({}) + u'/';
 
+    // DIR is the shipped folder; the user's folders are those of the user's data home.
     applyDataDirOverride(run.stitch, dir);
     const TStitch& s = run.stitch;
+    const QString user = DataFolders::defaultUserRoot();
     const QList<std::pair<QString, QString>> expected = {
-        {s.CharactersPath, dir + "/characters/"}, {s.PalettesPath, dir + "/palettes/"},
-        {s.FontsPath, dir + "/fonts/"},           {s.HelpPath, dir + "/help/"},
-        {s.LanguagesPath, dir + "/languages/"},   {s.RhodesPath, dir + "/rhodes/"},
-        {s.libraryPath, dir + "/library"},
+        {s.ShippedDataPath, dir + "/"},
+        {s.CharactersPath, user + "/characters/"}, {s.PalettesPath, user + "/palettes/"},
+        {s.FontsPath, user + "/fonts/"},           {s.HelpPath, user + "/help/"},
+        {s.LanguagesPath, user + "/languages/"},   {s.RhodesPath, user + "/rhodes/"},
+        {s.libraryPath, user + "/library"},
     };
     for (const auto& [actual, want] : expected)
         EXPECT_EQ(actual, want);

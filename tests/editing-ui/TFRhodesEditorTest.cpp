@@ -1,9 +1,11 @@
 // The Rhodes editor dialog driven as a user does: OK on a definition without stitches shows why
-// it cannot be kept and leaves the dialog editing; with a stitch drawn, OK adds it to the list.
+// it cannot be kept and leaves the dialog editing; with a stitch drawn, OK adds it to the list;
+// a catalogue that cannot be written on close keeps the dialog open once, with the reason.
 #include "core/TStitch.h"
 #include "editing/ui/TFRhodesEditor.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -57,4 +59,23 @@ TEST(TFRhodesEditorTest, OkOnADefinitionWithoutStitchesShowsWhyAndKeepsEditing)
     EXPECT_FALSE(dialog.editor().editing());
     ASSERT_EQ(st.RhodeCatalogue.size(), 1u);
     EXPECT_EQ(dialog.findChild<QTreeWidget*>(QStringLiteral("ListView1"))->topLevelItemCount(), 1);
+}
+
+TEST(TFRhodesEditorTest, AFailedWriteOnCloseShowsWhyAndKeepsTheEditorOpenOnce)
+{
+    TStitch st; // no Rhodes folder: the catalogue cannot be written (nor into the current folder)
+    TFRhodesEditor dialog(st);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto* close = dialog.findChild<QPushButton*>(QStringLiteral("ButtonClose"));
+    ASSERT_TRUE(close);
+    const QString message = clickAndReadMessage(close);
+    EXPECT_TRUE(message.contains(QStringLiteral("rhodes.xml"))) << message.toStdString();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(QFile::exists(QStringLiteral("rhodes.xml")));
+
+    // Closing again closes it; the reason is still there for the window to show.
+    EXPECT_EQ(clickAndReadMessage(close), QString());
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_FALSE(dialog.saveError().isEmpty());
 }

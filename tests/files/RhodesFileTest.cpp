@@ -233,9 +233,21 @@ TEST_F(RhodesFileTest, FailedWriteLeavesTheOldFileAndThrows)
 {
     write("<rhodes/>\n");
     st.RhodeCatalogue.push_back(definition(QStringLiteral("NEW"), 1, 1, false, {}));
-    // A folder where the file should be: the write fails, nothing is replaced.
-    st.RhodesPath = folder + QStringLiteral("missing/deeper/");
+    // A plain file where the folder should be: no folder can be made, the write fails and
+    // nothing is replaced.
+    QFile plain(folder + QStringLiteral("plain"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    st.RhodesPath = folder + QStringLiteral("plain/deeper/");
     EXPECT_THROW(RhodesFile::saveRhodes(st), QuillError);
+    EXPECT_EQ(readAll(path()), QByteArray("<rhodes/>\n"));
+
+    // Without a folder nothing is written, not even into the current folder.
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(folder);
+    st.RhodesPath.clear();
+    EXPECT_THROW(RhodesFile::saveRhodes(st), QuillError);
+    QDir::setCurrent(before);
     EXPECT_EQ(readAll(path()), QByteArray("<rhodes/>\n"));
 }
 

@@ -32,7 +32,8 @@ foreach(f bin/quillmark bin/quillmark-cli
           share/applications/${id}.desktop share/mime/packages/${id}.xml
           share/icons/hicolor/scalable/apps/${id}.svg share/icons/hicolor/16x16/apps/${id}.png
           share/icons/hicolor/48x48/apps/${id}.png share/icons/hicolor/256x256/apps/${id}.png
-          share/metainfo/${id}.metainfo.xml share/man/man1/quillmark.1 share/man/man1/quillmark-cli.1)
+          share/metainfo/${id}.metainfo.xml share/man/man1/quillmark.1.gz share/man/man1/quillmark-cli.1.gz
+          share/doc/quillmark/copyright share/doc/quillmark/changelog.gz)
   if(NOT EXISTS ${PREFIX}/${f})
     message(FATAL_ERROR "cmake --install did not install ${f}")
   endif()
@@ -52,8 +53,8 @@ if(NOT out STREQUAL "quillmark ${VERSION}\n")
   message(FATAL_ERROR "quillmark --version said \"${out}\"")
 endif()
 
-# A conversion with the installed data: the first run writes the data folders into the
-# settings, and they must be those under the prefix, not the source tree's.
+# A conversion with the installed data: the first run writes the shipped data folder into the
+# settings, and it must be the one under the prefix, not the source tree's.
 run("quillmark-cli convert" COMMAND ${PREFIX}/bin/quillmark-cli --settings ${SCRATCH}/settings.ini
     convert ${SOURCE_DIR}/data/samples/chelsea.png -o ${SCRATCH}/chelsea.qvxp --size 30 --colors 12
     OUTPUT out)
@@ -63,7 +64,7 @@ if(NOT magic STREQUAL "4844534651565854") # "HDSF" "QVXT"
 endif()
 file(READ ${SCRATCH}/settings.ini settings)
 file(REAL_PATH ${PREFIX} real_prefix)
-if(NOT settings MATCHES "PalettesPath=${real_prefix}/share/quillmark/data/palettes/")
+if(NOT settings MATCHES "ShippedDataPath=${real_prefix}/share/quillmark/data/")
   message(FATAL_ERROR "the installed program did not use the installed data:\n${settings}")
 endif()
 run("quillmark-cli info" COMMAND ${PREFIX}/bin/quillmark-cli --settings ${SCRATCH}/settings.ini
@@ -79,7 +80,7 @@ if(PYTHON3)
       ${PREFIX}/bin ${SCRATCH}/man)
   foreach(page quillmark.1 quillmark-cli.1)
     file(READ ${SCRATCH}/man/${page} made)
-    file(READ ${PREFIX}/share/man/man1/${page} installed)
+    execute_process(COMMAND gzip -dc ${PREFIX}/share/man/man1/${page}.gz OUTPUT_VARIABLE installed)
     if(NOT made STREQUAL installed)
       message(FATAL_ERROR "dist/man/${page} no longer matches the --help text: run "
                           "tools/make-manpages.py after building")

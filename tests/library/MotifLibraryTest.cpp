@@ -7,7 +7,6 @@
 #include "editing/Clipboard.h"
 #include "library/LibraryBrowser.h"
 #include "library/MotifLibrary.h"
-#include "session/UserLibrary.h"
 #include "support/SmallDesign.h"
 #include "support/TestSupport.h"
 
@@ -274,7 +273,7 @@ TEST(MotifLibrary, AMissingFolderIsReportedOrMade)
     EXPECT_TRUE(browser.folderNote().isEmpty());
 }
 
-TEST(MotifLibrary, TheFirstStartCopiesTheShippedLibrary)
+TEST(MotifLibrary, EveryShippedMotifReads)
 {
     const QString shipped = shippedDataDir() + QStringLiteral("/library");
     const QStringList motifs = MotifLibrary::listMotifs(shipped);
@@ -288,18 +287,36 @@ TEST(MotifLibrary, TheFirstStartCopiesTheShippedLibrary)
             EXPECT_TRUE(m.height >= 7 && m.height <= 10) << m.height;
         }
     }
+}
 
-    const QString user = freshFolder(QStringLiteral("userdata"));
-    ASSERT_TRUE(QDir().mkpath(user + QStringLiteral("/library")));
-    touch(user + QStringLiteral("/library/") + motifs.first(), "the user's own");
-    const QString library = installUserLibrary(shipped, user + QLatin1Char('/'));
-    EXPECT_EQ(library, user + QStringLiteral("/library"));
-    EXPECT_EQ(MotifLibrary::listMotifs(library), motifs);
-    // A motif the user already has is kept.
-    QFile kept(library + QLatin1Char('/') + motifs.first());
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), QByteArray("the user's own"));
-    EXPECT_TRUE(installUserLibrary(shipped, QString()).isEmpty());
+TEST(MotifLibrary, TheUsersMotifsLieOverTheShippedLibrary)
+{
+    const QString shipped = freshFolder(QStringLiteral("shipped-library"));
+    const QString user = freshFolder(QStringLiteral("user-library"));
+    Drawn d;
+    MotifLibrary::saveMotif(d.doc, shipped, QStringLiteral("heart"), QRect(0, 0, 2, 2),
+                            QStringLiteral("shipped heart"), {});
+    MotifLibrary::saveMotif(d.doc, shipped, QStringLiteral("star"), QRect(0, 0, 2, 2),
+                            QStringLiteral("shipped star"), {});
+    DataFolders folders;
+    folders.setShippedFolder(DataKind::Library, shipped);
+    folders.setUserFolder(DataKind::Library, user);
+    MotifLibrary::saveMotif(d.doc, user, QStringLiteral("heart"), QRect(0, 0, 3, 3),
+                            QStringLiteral("my heart"), {});
+    MotifLibrary::saveMotif(d.doc, user, QStringLiteral("Arrow"), QRect(0, 0, 2, 2),
+                            QStringLiteral("my arrow"), {});
+
+    EXPECT_EQ(MotifLibrary::listMotifs(folders),
+              (QStringList{QStringLiteral("Arrow.qvxp"), QStringLiteral("heart.qvxp"), QStringLiteral("star.qvxp")}));
+    EXPECT_EQ(MotifLibrary::readMotif(folders, QStringLiteral("heart.qvxp")).name, QStringLiteral("my heart"));
+    EXPECT_EQ(MotifLibrary::readMotif(folders, QStringLiteral("star.qvxp")).name, QStringLiteral("shipped star"));
+
+    // Deleting the user's heart brings the shipped one back; a shipped-only motif stays.
+    MotifLibrary::deleteMotif(folders, QStringLiteral("heart.qvxp"));
+    EXPECT_EQ(MotifLibrary::readMotif(folders, QStringLiteral("heart.qvxp")).name, QStringLiteral("shipped heart"));
+    EXPECT_THROW(MotifLibrary::deleteMotif(folders, QStringLiteral("star.qvxp")), QuillError);
+    EXPECT_TRUE(QFile::exists(shipped + QStringLiteral("/star.qvxp")));
+    EXPECT_TRUE(QFile::exists(shipped + QStringLiteral("/heart.qvxp")));
 }
 
 } // namespace

@@ -342,7 +342,11 @@ TEST_F(PaletteEditorTest, APaletteThatCannotBeWrittenAsItReadsIsRefusedAndTheOld
 
 TEST_F(PaletteEditorTest, AFailedWriteIsReportedAndTheFileNameStays)
 {
-    stitch.PalettesPath = folder + QStringLiteral("missing/");
+    // A plain file where the user's palette folder should be: the folder cannot be made.
+    QFile plain(folder + QStringLiteral("plain"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    stitch.PalettesPath = folder + QStringLiteral("plain/missing/");
     ASSERT_TRUE(add(QStringLiteral("Red"), QStringLiteral("1"), 0x0000FF, 0));
     EXPECT_FALSE(editor.actSave());
     ASSERT_EQ(prompts.messages.size(), 1);

@@ -175,10 +175,13 @@ TEST_F(PendingUpdates, StartUpReadsTheAppliedPalette)
     // The next start finds a downloaded palette waiting.
     session.settings().writeString(QStringLiteral("AppDataPath"), st.PathData);
     session.settings().sync();
-    st.PalettesPath = data + "/palettes/";
+    // It goes into the user's palette folder; the shipped one is not written.
+    st.PalettesPath = session.stitch().PalettesPath;
     writeManifest({stage(utPalette, "Fresh", "Fresh.ctb", paletteBytes("Fresh"))});
     session.initialise();
     EXPECT_EQ(session.stitch().ColorPalettes.keys(), (QStringList{"DMC", "Fresh v2"}));
+    EXPECT_TRUE(QFileInfo::exists(session.stitch().PalettesPath + "Fresh.ctb"));
+    EXPECT_FALSE(QFileInfo::exists(data + "/palettes/Fresh.ctb"));
     EXPECT_FALSE(QFileInfo::exists(pendingUpdatesFolder(st)));
 }
 

@@ -286,11 +286,18 @@ void TFRhodesEditor::done(int result)
     // Every close writes the catalogue, changed or not; a definition still being drawn is
     // dropped as by "Cancel".
     m_editor.actCancel();
+    const bool failedBefore = !m_saveError.isEmpty();
     m_saveError.clear();
     try {
         RhodesFile::saveRhodes(m_stitch);
     } catch (const QuillError& e) {
-        m_saveError = e.message();
+        m_saveError = e.translated(m_stitch);
+        // The first failed write keeps the editor open with the reason, so that nothing drawn
+        // is lost unseen; closing again after that closes it (the catalogue stays in memory).
+        if (!failedBefore) {
+            QMessageBox::warning(this, m_stitch.translate(QStringLiteral("Rhodes Editor")), m_saveError);
+            return;
+        }
     }
     QDialog::done(result);
 }

@@ -1,6 +1,7 @@
 #include "TFLibraryAdd.h"
 
 #include "MotifPreview.h"
+#include "core/DataPaths.h"
 #include "core/PatternDocument.h"
 #include "core/QuillError.h"
 #include "i18n/ui/Retranslate.h"
@@ -94,7 +95,7 @@ TFLibraryAdd::TFLibraryAdd(PatternDocument& doc, QWidget* parent)
         QImage picture;
         if (row >= 0) {
             try {
-                picture = MotifLibrary::readMotif(m_stitch.libraryPath, m_list->item(row)->text()).preview;
+                picture = MotifLibrary::readMotif(dataFolders(m_stitch), m_list->item(row)->text()).preview;
             } catch (const QuillError& e) {
                 m_motifImage->setToolTip(e.translated(m_stitch));
             }
@@ -130,7 +131,7 @@ void TFLibraryAdd::prepare(const QRect& rectangle)
     {
         const QSignalBlocker block(m_list);
         m_list->clear();
-        m_list->addItems(MotifLibrary::listMotifs(m_stitch.libraryPath));
+        m_list->addItems(MotifLibrary::listMotifs(dataFolders(m_stitch)));
     }
     m_fileName->setText(QStringLiteral("*.qvxp"));
     m_save->setEnabled(MotifLibrary::fileNameAllowed(m_fileName->text()));

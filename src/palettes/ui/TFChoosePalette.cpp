@@ -1,5 +1,6 @@
 #include "TFChoosePalette.h"
 
+#include "core/DataPaths.h"
 #include "core/TStitch.h"
 #include "i18n/ui/Retranslate.h"
 
@@ -127,7 +128,7 @@ int TFChoosePalette::execute(TViewMode mode)
 void TFChoosePalette::readPalettes()
 {
     m_list->clear();
-    m_rows = PaletteList::readPalettes(m_stitch.PalettesPath);
+    m_rows = PaletteList::readPalettes(dataFolders(m_stitch));
     for (const PaletteFileRow& r : m_rows)
         new QTreeWidgetItem(m_list, {r.fileName, r.paletteName, r.version});
 }
@@ -158,7 +159,7 @@ void TFChoosePalette::BOKClick()
     using PaletteList::OkStep;
     bool confirmed = false;
     for (;;) {
-        const OkStep step = PaletteList::okStep(m_rows, m_stitch.PalettesPath, enteredFilename(),
+        const OkStep step = PaletteList::okStep(m_rows, dataFolders(m_stitch), enteredFilename(),
                                                 enteredName(), enteredVersion(), confirmed);
         switch (step) {
         case OkStep::Accept:
