@@ -7,16 +7,6 @@
 
 namespace {
 
-QString asFolder(const QString& path)
-{
-    if (path.isEmpty())
-        return {};
-    QString p = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    if (!p.endsWith(u'/'))
-        p += u'/';
-    return p;
-}
-
 bool isFile(const QString& path) { return QFileInfo(path).isFile(); }
 
 // A name is a path below the kind's folder (help pages sit in a folder per language), never
@@ -69,6 +59,16 @@ QString DataFolders::subfolderName(DataKind kind)
 QString DataFolders::folderUnder(const QString& root, DataKind kind)
 {
     return root.isEmpty() ? QString() : asFolder(root + u'/' + subfolderName(kind));
+}
+
+QString DataFolders::asFolder(const QString& path)
+{
+    if (path.isEmpty())
+        return {};
+    QString p = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    if (!p.endsWith(u'/'))
+        p += u'/';
+    return p;
 }
 
 void DataFolders::setUserFolder(DataKind kind, const QString& folder) { m_user[index(kind)] = asFolder(folder); }

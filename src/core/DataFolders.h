@@ -32,6 +32,9 @@ public:
     static QString subfolderName(DataKind kind);
     // "<root>/<subfolder>/", or empty when root is empty.
     static QString folderUnder(const QString& root, DataKind kind);
+    // A folder value as every data path keeps it: absolute, clean, ending with a separator
+    // (a file name is appended to it); empty stays empty.
+    static QString asFolder(const QString& path);
 
     void setUserFolder(DataKind kind, const QString& folder);
     void setShippedFolder(DataKind kind, const QString& folder);

@@ -12,15 +12,7 @@
 namespace {
 
 // Every folder value is used by appending a file name, so it ends with a separator.
-QString asFolder(const QString& path)
-{
-    if (path.isEmpty())
-        return {};
-    QString p = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    if (!p.endsWith(u'/'))
-        p += u'/';
-    return p;
-}
+QString asFolder(const QString& path) { return DataFolders::asFolder(path); }
 
 QString absoluteDir(const QString& dir) { return QDir::cleanPath(QFileInfo(dir).absoluteFilePath()); }
 
