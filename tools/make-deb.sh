@@ -7,7 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh --deb
-bash tools/build.sh
+# The same compiler flags as tools/run.sh and tools/test.sh, so build/ is not rebuilt.
+bash tools/build.sh --werror
 rm -rf build/package
 (cd build && cpack -G DEB -B package)
 deb=$(find build/package -maxdepth 1 -name 'quillmark_*_amd64.deb' -print -quit)
