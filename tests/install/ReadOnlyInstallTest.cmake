@@ -19,6 +19,17 @@ function(writable)
   endif()
 endfunction()
 
+# Run as root, the programs run as nobody, who may not be able to reach the build folder (a
+# clone below /root): the prefix, the scratch folder and the test program then live below /tmp,
+# in a folder of this build's own.
+execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(uid STREQUAL "0")
+  string(SHA1 build_hash ${BUILD_DIR})
+  string(SUBSTRING ${build_hash} 0 12 build_hash)
+  set(PREFIX /tmp/quillmark-readonly-${build_hash}/prefix)
+  set(SCRATCH /tmp/quillmark-readonly-${build_hash}/scratch)
+endif()
+
 writable()
 file(REMOVE_RECURSE ${PREFIX} ${SCRATCH})
 file(MAKE_DIRECTORY ${SCRATCH}/home ${SCRATCH}/runtime ${SCRATCH}/out)
@@ -33,10 +44,12 @@ execute_process(COMMAND chmod -R a-w ${PREFIX})
 # As root, permissions stop nothing: the programs run as nobody, who owns only the scratch
 # folder. Otherwise the running user cannot write the read-only prefix anyway.
 set(as_user "")
-execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
 if(uid STREQUAL "0")
   find_program(SETPRIV setpriv REQUIRED)
   set(as_user ${SETPRIV} --reuid=65534 --regid=65534 --clear-groups --)
+  file(COPY ${USER_DATA_TEST} DESTINATION ${SCRATCH}/bin)
+  get_filename_component(test_name ${USER_DATA_TEST} NAME)
+  set(USER_DATA_TEST ${SCRATCH}/bin/${test_name})
   execute_process(COMMAND chown -R 65534:65534 ${SCRATCH})
 endif()
 file(CHMOD ${SCRATCH}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
