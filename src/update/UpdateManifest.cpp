@@ -74,6 +74,11 @@ QString updateFileIn(const QString& root, const TVersionInfo& item)
     return {};
 }
 
+QString asFolder(const QString& path)
+{
+    return path.isEmpty() || path.endsWith(u'/') ? path : path + u'/';
+}
+
 std::optional<QByteArray> readSmallFile(const QString& path, qint64 limit)
 {
     QFile file(path);
@@ -87,30 +92,24 @@ std::optional<QByteArray> readSmallFile(const QString& path, qint64 limit)
 
 } // namespace
 
-namespace {
-
-DataKind updateKind(const TVersionInfo& item)
-{
-    return item.updateType == utPalette ? DataKind::Palettes : DataKind::Help;
-}
-
-} // namespace
-
 QString updateDestination(const TStitch& stitch, const TVersionInfo& item)
 {
-    // Updates are the user's data: they go to the user's folder and shadow the shipped file.
-    return updateFileIn(dataFolders(stitch).userFolder(updateKind(item)), item);
+    return updateFileIn(item.updateType == utPalette ? stitch.PalettesPath : stitch.HelpPath, item);
 }
 
-QString shippedUpdateFile(const TStitch& stitch, const TVersionInfo& item)
+QString shippedUpdateFile(const TVersionInfo& item)
 {
-    return updateFileIn(dataFolders(stitch).shippedFolder(updateKind(item)), item);
+    const QString shipped = findShippedDataDir();
+    if (shipped.isEmpty())
+        return {};
+    return updateFileIn(asFolder(shipped) + (item.updateType == utPalette ? QStringLiteral("palettes/")
+                                                                           : QStringLiteral("help/")), item);
 }
 
 ReplacedFile replacedFile(const TStitch& stitch, const TVersionInfo& item, const InstalledVersions& installed)
 {
     const QString destination = updateDestination(stitch, item);
-    const QString shipped = shippedUpdateFile(stitch, item);
+    const QString shipped = shippedUpdateFile(item);
     const bool shippedExists = !shipped.isEmpty() && QFileInfo(shipped).isFile();
     if (destination.isEmpty() || !QFileInfo::exists(destination))
         return shippedExists ? ReplacedFile::Shipped : ReplacedFile::Nothing;

@@ -37,12 +37,12 @@ QString pendingManifestPath(const TStitch& stitch);
 QString installedVersionsPath(const TStitch& stitch);
 
 // The data folder file that `item` (a help page or palette with a plain file name) replaces:
-// The user's file an update writes: "<user's palettes folder><name>.ctb" (the palette's name,
-// not the list's file name) or "<user's help folder><language>/<file>"; empty when the item's
-// names are not plain, the folder is not set, or the result would lie outside it.
+// "<PalettesPath><name>.ctb" (the palette's name, not the list's file name) or
+// "<HelpPath><language>/<file>"; empty when the item's names are not plain, the data folder
+// is not set, or the result would lie outside it.
 QString updateDestination(const TStitch& stitch, const TVersionInfo& item);
 // The shipped file of the same kind and name, empty without a shipped data folder.
-QString shippedUpdateFile(const TStitch& stitch, const TVersionInfo& item);
+QString shippedUpdateFile(const TVersionInfo& item);
 
 // What an update of `item` would replace at its destination: nothing, a shipped file (or a
 // copy of it, or an earlier update of a shipped file), the unchanged file of an earlier
