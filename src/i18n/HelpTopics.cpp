@@ -54,13 +54,11 @@ QString helpLanguage(const TStitch& stitch)
 
 QStringList helpRoots(const TStitch& stitch)
 {
-    // The user's help folder (pages the update check brought) before the shipped one, and the
-    // shipped help found beside the program, which stands in when the settings name none.
+    // The user's help folder (pages the update check brought) before the shipped one.
     const DataFolders folders = dataFolders(stitch);
     QStringList roots;
-    for (QString root : {folders.userFolder(DataKind::Help), folders.shippedFolder(DataKind::Help),
-                         findShippedDataDir() + QStringLiteral("/help/")}) {
-        if (root.isEmpty() || root == QLatin1String("/help/"))
+    for (QString root : {folders.userFolder(DataKind::Help), folders.shippedFolder(DataKind::Help)}) {
+        if (root.isEmpty())
             continue;
         if (!root.endsWith(QLatin1Char('/')))
             root += QLatin1Char('/');

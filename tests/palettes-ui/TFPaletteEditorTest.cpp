@@ -61,6 +61,8 @@ protected:
         QDir(folder).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(folder));
         stitch.PalettesPath = folder;
+        // The shipped data, whose help the editor's Help button opens.
+        stitch.ShippedDataPath = testsupport::shippedDataDir() + QLatin1Char('/');
         stitch.chars.Create(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
         stitch.chars.ffontname = family;
         dialog = std::make_unique<TFPaletteEditor>(stitch);
