@@ -38,13 +38,13 @@ set(CPACK_PACKAGE_NAME quillmark)
 set(CPACK_PACKAGE_VENDOR Korvald)
 set(CPACK_PACKAGE_CONTACT "Quillmark developers <quillmark@quillmark.example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "designer of counted-stitch charts and pixel-art patterns")
-# The long description below the summary line, in lines of at most 80 characters; CPack
-# indents each as the control file wants.
+# The long description below the summary line, in lines of at most 79 characters (CPack
+# indents each by one space, and lintian counts that space too).
 set(CPACK_PACKAGE_DESCRIPTION
-    "Quillmark turns pictures into cross-stitch and pixel-art charts, edits them with"
-    "drawing tools and prints them over as many pages as they need, with a key of"
-    "colours, symbols and amounts. quillmark-cli converts, opens, saves and exports"
-    "designs without a window.")
+    "Quillmark turns pictures into cross-stitch and pixel-art charts, edits them"
+    "with drawing tools and prints them over as many pages as they need, with a key"
+    "of colours, symbols and amounts. quillmark-cli converts, opens, saves and"
+    "exports designs without a window.")
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -18,6 +18,7 @@ if [ -z "$deb" ]; then
 fi
 mv -f "$deb" .
 deb=$(basename "$deb")
-# lintian warns when it runs as root, which the package build here does.
-lintian --fail-on error --suppress-tags running-with-root-privileges "$deb" >&2
+# lintian prints "running with root privileges is not recommended!" when run as root, as the
+# package build here is; that line is no finding.
+lintian --fail-on error "$deb" >&2
 echo "$deb"
