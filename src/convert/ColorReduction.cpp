@@ -41,7 +41,7 @@ void PictureColorMapper::matchUsedColors(QList<double>& deltas)
     deltas = QList<double>();
     for (auto& [key, info] : PaletteColors)
         info.colorCount = 0;
-    const NearestColorSearch search(PaletteColors);
+    const NearestColorSearch search(PaletteColors, metric);
     for (auto& [key, u] : PictureColors) {
         const ColorKey p = search.find(key, &deltas);
         u.matchColor = p;
@@ -125,7 +125,7 @@ void PictureColorMapper::selectMostUsedColors(int n)
 
 void PictureColorMapper::matchReducedPalette()
 {
-    const NearestColorSearch search(ReducedColors);
+    const NearestColorSearch search(ReducedColors, metric);
     for (auto& [key, p] : PaletteColors) {
         double d = 0;
         p.matchColor = search.find(key, d);
@@ -143,9 +143,9 @@ KeyRaster PictureColorMapper::DrawImageWithReducedPalette(const KeyRaster& resiz
     });
 }
 
-void PictureColorMapper::FillPaletteDic(const KeyRaster& raster, ColorTable& table)
+void PictureColorMapper::FillPaletteDic(const KeyRaster& raster, ColorTable& table, ColorMetric metric)
 {
-    NearestColorSearch search(table);
+    NearestColorSearch search(table, metric);
     ColorKey last = 0;
     TColorInfo* entry = nullptr;
     for (ColorKey c : raster.pixels) {
@@ -181,15 +181,17 @@ bool PictureColorMapper::Dithering(int n, DitherMethod method, const KeyRaster& 
     PictureColorMapper next = *this;
     KeyRaster work = resized;
     next.loadPaletteColors(m_palette);
-    if (!DitherBitmap(work, next.PaletteColors, method, FLevelDithering, progress))
+    if (!DitherBitmap(work, next.PaletteColors, method, FLevelDithering, progress,
+                      NearestSearchKind::Fast, metric))
         return false;
-    FillPaletteDic(work, next.PaletteColors);
+    FillPaletteDic(work, next.PaletteColors, metric);
     if (n < MaxAvailableColors) {
         next.selectMostUsedColors(n);
         work = resized;
-        if (!DitherBitmap(work, next.ReducedColors, method, FLevelDithering, progress))
+        if (!DitherBitmap(work, next.ReducedColors, method, FLevelDithering, progress,
+                          NearestSearchKind::Fast, metric))
             return false;
-        FillPaletteDic(work, next.ReducedColors);
+        FillPaletteDic(work, next.ReducedColors, metric);
     } else {
         // No reduction: the kept colours are the ones the dithered picture uses, so that no
         // colour of an earlier run (or another palette) stays behind.

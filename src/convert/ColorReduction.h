@@ -44,7 +44,8 @@ public:
     KeyRaster DrawImageWithReducedPalette(const KeyRaster& resized) const;
     // Counts the pixels of a raster into a palette table (colours that are not keys count for
     // their nearest key); the raster is not changed.
-    static void FillPaletteDic(const KeyRaster& raster, ColorTable& table);
+    static void FillPaletteDic(const KeyRaster& raster, ColorTable& table,
+                               ColorMetric metric = ColorMetric::Rgb);
 
     // The level bar's position (0..100): FLevelDithering := (100 - position) x max / 100.
     void setLevelPosition(int position);
@@ -60,6 +61,9 @@ public:
     bool Dithering(int n, DitherMethod method, const KeyRaster& resized, KeyRaster& final,
                    const DitherProgress& progress = {});
 
+    // The space in which matching, the reduction and dithering measure colours.
+    ColorMetric metric = ColorMetric::Rgb;
+
     ColorTable PictureColors;
     ColorTable PaletteColors;
     ColorTable ReducedColors;
@@ -67,6 +71,9 @@ public:
     int ColorsCount = 0;
     double MaxLevelDithering = 0;
     double FLevelDithering = 0;
+    // What the refinement after the colour work did (refineConvertedCells).
+    int MergedColors = 0;
+    int CleanedCells = 0;
 
 private:
     ColorTable m_palette; // the palette last loaded, for the fresh copies of a dithered run

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <span>
+#include <vector>
 
 namespace {
 
@@ -97,6 +98,61 @@ bool scan(KeyRaster& raster, Find&& nearest, const Kernel& kernel, double level,
     return true;
 }
 
+// The diffusion in a perceptual space: every pixel's point is its colour's point plus the
+// error spread into it so far, kept in three rolling rows (a kernel reaches two rows down).
+bool scanPerceptual(KeyRaster& raster, const NearestColorSearch& search, const Kernel& kernel,
+                    double level, const DitherProgress& progress)
+{
+    const ColorMetric metric = search.metric();
+    const int w = raster.width, h = raster.height;
+    const int maximum = ditherProgressMaximum(h);
+    int position = 0;
+    if (progress && !progress(position, maximum))
+        return false;
+    const double threshold = 1.2 * level;
+    // The range a point is kept in, so that errors cannot pile up beyond what any colour shows.
+    const double lMax = metric == ColorMetric::OkLab ? 1.0 : 100.0;
+    const double abMax = metric == ColorMetric::OkLab ? 0.5 : 128.0;
+    std::array<std::vector<ColorPoint>, 3> errors;
+    for (auto& e : errors)
+        e.assign(size_t(std::max(w, 0)), ColorPoint{});
+    for (int y = 0; y < h; ++y) {
+        if (y % 10 == 0 && y != 0) {
+            ++position;
+            if (progress && !progress(position, maximum))
+                return false;
+        }
+        std::vector<ColorPoint>& here = errors[size_t(y % 3)];
+        ColorKey* row = raster.row(y);
+        for (int x = 0; x < w; ++x) {
+            const ColorPoint own = metricPoint(row[x], metric);
+            const ColorPoint& e = here[size_t(x)];
+            const bool carried = e.L != 0 || e.a != 0 || e.b != 0;
+            ColorPoint c{std::clamp(own.L + e.L, 0.0, lMax), std::clamp(own.a + e.a, -abMax, abMax),
+                         std::clamp(own.b + e.b, -abMax, abMax)};
+            double d = 0;
+            const ColorKey p = carried ? search.findPoint(c, d) : search.find(row[x], d);
+            row[x] = p;
+            if (kernel.taps.empty() || d == 0 || threshold >= d)
+                continue;
+            const ColorPoint pp = metricPoint(p, metric);
+            const ColorPoint err{c.L - pp.L, c.a - pp.a, c.b - pp.b};
+            for (const Tap& t : kernel.taps) {
+                const int nx = x + t.dx, ny = y + t.dy;
+                if (nx < 0 || nx > w - 2 || ny > h - 2)
+                    continue;
+                ColorPoint& q = errors[size_t(ny % 3)][size_t(nx)];
+                const double f = double(t.weight) / kernel.divisor;
+                q.L += err.L * f;
+                q.a += err.a * f;
+                q.b += err.b * f;
+            }
+        }
+        std::fill(here.begin(), here.end(), ColorPoint{});
+    }
+    return true;
+}
+
 } // namespace
 
 QString ditherMethodCaption(DitherMethod m)
@@ -158,9 +214,11 @@ ColorKey AddError(ColorKey color, const ColorErrorTriple& error, int weight, int
 }
 
 bool DitherBitmap(KeyRaster& raster, const ColorTable& palette, DitherMethod method, double level,
-                  const DitherProgress& progress, NearestSearchKind search)
+                  const DitherProgress& progress, NearestSearchKind search, ColorMetric metric)
 {
     const Kernel kernel = kernelOf(method);
+    if (metric != ColorMetric::Rgb)
+        return scanPerceptual(raster, NearestColorSearch(palette, metric), kernel, level, progress);
     if (search == NearestSearchKind::Plain)
         return scan(raster, [&](ColorKey c) { return nearestColor(c, palette); }, kernel, level,
                     progress);

@@ -44,9 +44,13 @@ enum class NearestSearchKind { Fast, Plain };
 // Dithers `raster` in place against the keys of `palette`. Returns false when cancelled (the
 // raster is then half done: run on a copy and keep the previous result). A method of None only
 // maps every pixel to its nearest colour, spreading nothing.
+// With a perceptual metric the pixels are matched in that metric's space and the error is
+// spread there too (OKLab or CIELAB values, kept within the space's range); the threshold is
+// the metric's distance. ColorMetric::Rgb is the integer diffusion described above.
 bool DitherBitmap(KeyRaster& raster, const ColorTable& palette, DitherMethod method, double level,
                   const DitherProgress& progress = {},
-                  NearestSearchKind search = NearestSearchKind::Fast);
+                  NearestSearchKind search = NearestSearchKind::Fast,
+                  ColorMetric metric = ColorMetric::Rgb);
 
 // The four methods of the dithering list.
 bool FloydSteinberg(KeyRaster& raster, const ColorTable& palette, double level,

@@ -222,3 +222,38 @@ TEST(Dithering, MethodNames)
     EXPECT_EQ(ditherMethodCaption(DitherMethod::JarvisJudiceNinke), QStringLiteral("Jarvis,Judice and Ninke"));
     EXPECT_FALSE(ditherMethodFromName(QStringLiteral("atkinson")).has_value());
 }
+
+// Dithering in a perceptual space: exact palette colours stay and spread nothing; a grey
+// between black and white becomes a mix of both whose share of white follows the grey's
+// OKLab or CIELAB lightness; at a level above every distance nothing spreads.
+TEST(Dithering, PerceptualSpaces)
+{
+    const ColorTable palette = grays({0, 255});
+    for (ColorMetric m : {ColorMetric::OkLab, ColorMetric::Ciede2000}) {
+        SCOPED_TRACE(int(m));
+        KeyRaster exact(9, 7);
+        for (int i = 0; i < int(exact.pixels.size()); ++i)
+            exact.pixels[size_t(i)] = i % 3 ? makeColorKey(255, 255, 255) : 0;
+        KeyRaster work = exact;
+        ASSERT_TRUE(DitherBitmap(work, palette, DitherMethod::FloydSteinberg, 0.0, {}, NearestSearchKind::Fast, m));
+        EXPECT_EQ(work, exact);
+
+        const ColorKey grey = makeColorKey(119, 119, 119);
+        const double lightness = metricPoint(grey, m).L / (m == ColorMetric::OkLab ? 1.0 : 100.0);
+        work = KeyRaster(64, 64, grey);
+        ASSERT_TRUE(DitherBitmap(work, palette, DitherMethod::FloydSteinberg, 0.0, {}, NearestSearchKind::Fast, m));
+        int white = 0, inner = 0;
+        for (int y = 0; y < 63; ++y) {
+            for (int x = 0; x < 63; ++x) {
+                ++inner;
+                white += work.at(x, y) == makeColorKey(255, 255, 255);
+                ASSERT_TRUE(work.at(x, y) == 0 || work.at(x, y) == makeColorKey(255, 255, 255));
+            }
+        }
+        EXPECT_NEAR(double(white) / inner, lightness, 0.03);
+
+        work = KeyRaster(16, 16, grey);
+        ASSERT_TRUE(DitherBitmap(work, palette, DitherMethod::FloydSteinberg, 1000.0, {}, NearestSearchKind::Fast, m));
+        EXPECT_EQ(work, KeyRaster(16, 16, nearestColor(grey, palette, nullptr, m)));
+    }
+}
