@@ -6,6 +6,7 @@
 
 #include "convert/Dithering.h"
 #include "convert/PictureConversion.h"
+#include "convert/StitchCleanup.h"
 #include "core/QuillError.h"
 #include "files/DesignFile.h"
 #include "session/DesignSummary.h"
@@ -38,14 +39,21 @@ const char* kUsage =
     "                    (same name, .png) is written beside OUT\n"
     "  info DESIGN [--cells]\n"
     "                    open DESIGN as the application does and print it as one JSON object;\n"
-    "                    --cells adds the cells and quarters, row by row\n"
+    "                    \"isolated\" counts the stitches none of whose 8 neighbours shares\n"
+    "                    their colour; --cells adds the cells and quarters, row by row\n"
     "  convert PICTURE -o OUT [--size N] [--palette NAME] [--characters NAME] [--colors N]\n"
     "          [--dither none|floyd-steinberg|jarvis-judice-ninke|stucki|sierra-lite]\n"
     "          [--level 0..100] [--brightness B] [--contrast C] [--crop L,T,R,B]\n"
+    "          [--match rgb|oklab|ciede2000] [--cleanup 0..4] [--min-stitches N]\n"
     "                    turn a picture (PNG, JPEG, BMP, TIFF, ICO) into a design as the\n"
     "                    conversion wizard does (defaults: size 100, 500 colours, no dithering,\n"
     "                    brightness 0, contrast 100, the whole picture) and write it to OUT\n"
-    "                    with the adjusted picture beside it as its ghost picture (.png)\n"
+    "                    with the adjusted picture beside it as its ghost picture (.png).\n"
+    "                    --match measures colours in weighted RGB (the default), OKLab or\n"
+    "                    CIEDE2000; --cleanup K gives every stitch with fewer than K of its 8\n"
+    "                    neighbours in its colour a neighbour's colour (0: off, the default);\n"
+    "                    --min-stitches N merges every colour of fewer than N cells into the\n"
+    "                    nearest remaining one\n"
     "  layout DESIGN [page options]\n"
     "                    lay DESIGN out on pages as the print dialog does and print the page\n"
     "                    table as one JSON object: printer pages (A4 portrait at 300 dpi\n"
@@ -253,7 +261,8 @@ int commandInfo(Session& session, const QStringList& args)
 
     initialise(session);
     openDesignFile(session.document(), input);
-    const QJsonObject summary = designSummary(session.document(), opts.values.contains("--cells"));
+    QJsonObject summary = designSummary(session.document(), opts.values.contains("--cells"));
+    summary["isolated"] = isolatedCellCount(designCells(session.document()), 1);
     out() << QJsonDocument(summary).toJson(QJsonDocument::Indented);
     out().flush();
     return 0;
@@ -302,7 +311,8 @@ int commandConvert(Session& session, const QStringList& args)
     CommandOptions opts;
     QString error, input;
     const QStringList known{"-o", "--size", "--palette", "--characters", "--colors", "--dither",
-                            "--level", "--brightness", "--contrast", "--crop"};
+                            "--level", "--brightness", "--contrast", "--crop", "--match",
+                            "--cleanup", "--min-stitches"};
     if (!parseOptions(args, known, opts, error))
         return usageError(error);
     if (opts.positional.size() != 1)
@@ -319,6 +329,8 @@ int commandConvert(Session& session, const QStringList& args)
         || !intOption(opts, "--level", 0, 100, settings.level, error)
         || !intOption(opts, "--brightness", -255, 255, settings.brightness, error)
         || !intOption(opts, "--contrast", 0, 255, settings.contrast, error)
+        || !intOption(opts, "--cleanup", 0, 4, settings.cleanup, error)
+        || !intOption(opts, "--min-stitches", 0, 1000000000, settings.minStitches, error)
         || !cropOption(opts, settings.crop, error))
         return usageError(error);
     if (opts.values.contains("--dither")) {
@@ -326,6 +338,12 @@ int commandConvert(Session& session, const QStringList& args)
         if (!method)
             return usageError(QStringLiteral("--dither needs one of %1").arg(ditherMethodNames().join(", ")));
         settings.dither = *method;
+    }
+    if (opts.values.contains("--match")) {
+        const auto metric = colorMetricFromName(opts.values.value("--match"));
+        if (!metric)
+            return usageError(QStringLiteral("--match needs one of %1").arg(colorMetricNames().join(", ")));
+        settings.match = *metric;
     }
     settings.palette = opts.values.value("--palette");
     settings.characters = opts.values.value("--characters");
@@ -336,13 +354,20 @@ int commandConvert(Session& session, const QStringList& args)
     // the colours are worked out.
     GhostPicture ghost;
     std::future<QByteArray> ghostPng;
-    convertPictureFile(input, settings, session.document(), ghost, [&](const GhostPicture& made) {
+    ConversionResult result;
+    const auto encodeGhost = [&](const GhostPicture& made) {
         ghostPng = std::async(std::launch::async, [picture = made.ghostPicture] {
             return encodeGhostPicture(picture);
         });
-    });
+    };
+    convertPictureFile(input, settings, session.document(), ghost, encodeGhost, {}, &result);
     saveDesignFile(session.document(), output, &ghost, ghostPng.valid() ? ghostPng.get() : QByteArray());
     printSummary(session.document());
+    if (settings.minStitches > 1)
+        out() << "Merged colours: " << result.mergedColors << "\n";
+    if (settings.cleanup > 0)
+        out() << "Cleaned-up cells: " << result.cleanedCells << "\n";
+    out().flush();
     return 0;
 }
 

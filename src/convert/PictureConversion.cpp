@@ -3,11 +3,13 @@
 #include "core/PatternDocument.h"
 #include "PictureRows.h"
 #include "Resampler.h"
+#include "StitchCleanup.h"
 
 #include "core/QuillError.h"
 
 #include <QFileInfo>
 #include <QImageReader>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
@@ -131,13 +133,59 @@ bool mapPictureColors(const KeyRaster& resized, const ColorTable& palette, int s
                       PictureColorMapper& mapper, KeyRaster& final, const DitherProgress& progress)
 {
     clearUpperVectorState();
+    mapper.metric = settings.match;
     mapper.loadUsedColors(resized);
     mapper.loadPaletteColors(palette);
     mapper.setLevelPosition(settings.level);
     mapper.matchUsedColors(deltas);
     mapper.computeMaxAvailableColors(symbolCount);
     const int n = mapper.computeColorsCount(std::max(settings.colors, 1), maxColors);
-    return mapper.Dithering(n, settings.dither, resized, final, progress);
+    if (!mapper.Dithering(n, settings.dither, resized, final, progress))
+        return false;
+    refineConvertedCells(resized, settings, final, mapper.ReducedColors, &mapper.MergedColors,
+                         &mapper.CleanedCells);
+    return true;
+}
+
+void refineConvertedCells(const KeyRaster& resized, const ConversionSettings& settings,
+                          KeyRaster& final, ColorTable& reduced, int* mergedColors, int* cleanedCells)
+{
+    int merged = 0, cleaned = 0;
+    const int level = std::clamp(settings.cleanup, 0, 4);
+    if (level > 0 || settings.minStitches > 1) {
+        CleanupOptions options;
+        options.level = level;
+        options.metric = settings.match;
+        options.target = &resized;
+        // The cleanup can leave a colour under the minimum again, and a merge can isolate
+        // cells: a few rounds settle both.
+        std::vector<bool> cleanedCell(final.pixels.size(), false);
+        for (int round = 0; round < 4; ++round) {
+            const MergeResult m = mergeRareColors(final, settings.minStitches, settings.match, &resized);
+            merged += m.merged;
+            const KeyRaster beforeCleanup = final;
+            const CleanupResult c = cleanUpIsolatedCells(final, options);
+            for (size_t i = 0; i < final.pixels.size(); ++i) {
+                if (final.pixels[i] != beforeCleanup.pixels[i])
+                    cleanedCell[i] = true;
+            }
+            if (c.changed == 0)
+                break;
+        }
+        cleaned = int(std::count(cleanedCell.begin(), cleanedCell.end(), true));
+        // Keep only the colours the cells still use, in their order.
+        QSet<ColorKey> used(final.pixels.begin(), final.pixels.end());
+        ColorTable kept;
+        for (const auto& [key, info] : reduced) {
+            if (used.contains(key))
+                kept.insert(key, info);
+        }
+        reduced = kept;
+    }
+    if (mergedColors)
+        *mergedColors = merged;
+    if (cleanedCells)
+        *cleanedCells = cleaned;
 }
 
 void buildConvertedDesign(PatternDocument& doc, const QString& paletteName, const ColorTable& palette,
@@ -255,6 +303,8 @@ bool finishConversion(const ConversionCatalogue& c, const ConversionSettings& se
     r.reduced = mapper.ReducedColors;
     r.maxAvailableColors = mapper.MaxAvailableColors;
     r.colorsCount = mapper.ColorsCount;
+    r.mergedColors = mapper.MergedColors;
+    r.cleanedCells = mapper.CleanedCells;
 
     buildConvertedDesign(doc, c.paletteName, *c.palette, c.setName, r.reduced, r.final,
                          settings.emptyDesign, settings.sourcePath);
@@ -442,7 +492,7 @@ void feedDecoded(PictureRows& rows, const CropFeeder& feeder)
 
 bool convertPictureFile(const QString& path, const ConversionSettings& settings, PatternDocument& doc,
                         GhostPicture& ghost, const std::function<void(const GhostPicture&)>& ghostReady,
-                        const DitherProgress& progress)
+                        const DitherProgress& progress, ConversionResult* result)
 {
     std::optional<PictureRows> rows;
     rows.emplace(path);
@@ -491,5 +541,7 @@ bool convertPictureFile(const QString& path, const ConversionSettings& settings,
     if (!finishConversion(c, settings, doc, r, progress))
         return false;
     ghost = std::move(made);
+    if (result)
+        *result = std::move(r);
     return true;
 }

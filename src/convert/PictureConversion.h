@@ -55,6 +55,10 @@ struct ConversionSettings
     QRectF crop;              // in source pixels; null: the whole picture
     bool emptyDesign = false; // "Create empty template": cells left empty
     QString sourcePath;       // the picture's file, which names the design
+    // Beyond the wizard's exact conversion (the defaults leave it untouched):
+    ColorMetric match = ColorMetric::Rgb; // the space colours are matched and dithered in
+    int cleanup = 0;          // isolated-stitch cleanup level 0 (off) .. 4
+    int minStitches = 0;      // colours used for fewer cells are merged (0 or 1: off)
 };
 
 struct ConversionResult
@@ -65,7 +69,16 @@ struct ConversionResult
     ColorTable reduced;
     int maxAvailableColors = 0;
     int colorsCount = 0;
+    int mergedColors = 0;  // colours merged for --min-stitches
+    int cleanedCells = 0;  // cells the cleanup gave another colour
 };
+
+// After the colour work: rare colours merged and isolated cells cleaned up on `final`, each
+// cell judged by its colour in `resized`, as `settings` ask; kept colours that no cell uses
+// any more leave `reduced`. Does nothing with the default settings.
+void refineConvertedCells(const KeyRaster& resized, const ConversionSettings& settings,
+                          KeyRaster& final, ColorTable& reduced, int* mergedColors = nullptr,
+                          int* cleanedCells = nullptr);
 
 // The colour work of step 4 on a resized picture, as the wizard runs it when a palette is
 // chosen: match, count, limit, then plain or dithered painting. Returns false when cancelled.
@@ -108,4 +121,4 @@ bool convertPicture(const QImage& source, const ConversionSettings& settings, Pa
 bool convertPictureFile(const QString& path, const ConversionSettings& settings, PatternDocument& doc,
                         GhostPicture& ghost,
                         const std::function<void(const GhostPicture&)>& ghostReady = {},
-                        const DitherProgress& progress = {});
+                        const DitherProgress& progress = {}, ConversionResult* result = nullptr);

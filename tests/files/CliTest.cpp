@@ -160,6 +160,9 @@ TEST_F(CliTest, FailuresExitWithOneLineAndWriteNothing)
         {{"convert", good, "-o", path("out8.qvxp"), "--dither", "bogus"}, 1, path("out8.qvxp")},
         {{"convert", good, "-o", path("out9.qvxp"), "--level", "101"}, 1, path("out9.qvxp")},
         {{"convert", good, "-o", path("outA.qvxp"), "--crop", "5,5,2,9"}, 1, path("outA.qvxp")},
+        {{"convert", good, "-o", path("outB.qvxp"), "--match", "lab"}, 1, path("outB.qvxp")},
+        {{"convert", good, "-o", path("outC.qvxp"), "--cleanup", "5"}, 1, path("outC.qvxp")},
+        {{"convert", good, "-o", path("outD.qvxp"), "--min-stitches", "-1"}, 1, path("outD.qvxp")},
         {{"convert", good}, 1, {}},
     };
     for (const Case& k : cases) {
@@ -216,6 +219,46 @@ TEST_F(CliTest, ConvertMakesADesignWithItsGhostPicture)
         }
         EXPECT_EQ(design["palette"].toString(), k.options.contains("Anchor") ? "Anchor" : "DMC");
         EXPECT_FALSE(QImage(path("out.png")).isNull()); // the ghost picture beside the design
+    }
+}
+
+TEST_F(CliTest, ConvertCleansUpAndMergesOnRequest)
+{
+    // Green with three single red stitches: isolated, and a colour of three cells.
+    QImage picture(12, 6, QImage::Format_RGB32);
+    picture.fill(qRgb(20, 160, 40));
+    for (QPoint p : {QPoint(1, 1), QPoint(6, 3), QPoint(10, 4)})
+        picture.setPixel(p, qRgb(200, 20, 20));
+    ASSERT_TRUE(picture.save(path("specks.png")));
+
+    struct Case
+    {
+        QStringList options;
+        int isolated, usedColors;
+        QString reported; // a line of the output, or empty for none of the two
+    };
+    const Case cases[] = {
+        {{}, 3, 2, {}},
+        {{"--match", "oklab"}, 3, 2, {}},
+        {{"--match", "ciede2000"}, 3, 2, {}},
+        {{"--cleanup", "1"}, 0, 1, "Cleaned-up cells: 3"},
+        {{"--cleanup", "0"}, 3, 2, {}},
+        {{"--min-stitches", "4"}, 0, 1, "Merged colours: 1"},
+        {{"--min-stitches", "3"}, 3, 2, "Merged colours: 0"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.options.join(' ').toStdString());
+        const CliRun r = cli(QStringList{"convert", path("specks.png"), "-o", path("specks.qvxp"), "--size", "12"}
+                             + k.options);
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        const QJsonObject design = info(path("specks.qvxp"));
+        EXPECT_EQ(design["isolated"].toInt(), k.isolated);
+        EXPECT_EQ(design["usedColors"].toInt(), k.usedColors);
+        if (k.reported.isEmpty()) {
+            EXPECT_FALSE(r.out.contains("Cleaned-up") || r.out.contains("Merged")) << r.out.toStdString();
+        } else {
+            EXPECT_TRUE(r.out.contains(k.reported.toUtf8())) << r.out.toStdString();
+        }
     }
 }
 
