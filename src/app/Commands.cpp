@@ -62,6 +62,7 @@ const CommandDef kDefs[kCommandCount] = {
     {C::NewPalette, "MenuNewPalette", K::Entry, "New palette ...", 'N', "", 0, kNoIcon, kNotATool, false},
     {C::EditPalette, "MenuEditPalette", K::Entry, "Edit palette ...", 'E', "", 0, kNoIcon, kNotATool, false},
     {C::RhodesEditor, "Rhodeseditor1", K::Entry, "Rhodes editor ...", 'R', "", 0, kNoIcon, kNotATool, false},
+    {C::CleanUp, "MenuCleanUp", K::Entry, "Clean up isolated stitches ...", 'i', "", 0, kNoIcon, kNotATool, false},
     {C::PatternSettings, "MenuPatternSettings", K::Entry, "Pattern settings ...", 't', "", 0, kNoIcon, kNotATool, false},
     {C::Options, "MenuOptions", K::Entry, "Options ...", 'O', "", 0, kNoIcon, kNotATool, false},
 
@@ -129,7 +130,8 @@ const QList<MenuLayout>& menuLayouts()
         {C::GridSymbolsMenu, {e(C::ViewNone), e(C::ViewGrid), e(C::ViewSymbols), e(C::ViewGridSymbols)}},
         {C::ToolsMenu,
          {e(C::Library), kSeparator, e(C::CharactersEditor), e(C::ChangeCharacter), e(C::Cmyk),
-          e(C::PaletteEditorMenu), e(C::RhodesEditor), kSeparator, e(C::PatternSettings),
+          e(C::PaletteEditorMenu), e(C::RhodesEditor), kSeparator, e(C::CleanUp), kSeparator,
+          e(C::PatternSettings),
           e(C::Options)}},
         {C::PaletteEditorMenu, {e(C::NewPalette), e(C::EditPalette)}},
         {C::ReopenMenu, {}},

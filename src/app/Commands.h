@@ -28,7 +28,7 @@ enum class Command : int {
     Wizzard, RealPreview, ViewNone, ViewGrid, ViewSymbols, ViewGridSymbols,
     // Tools
     Library, CharactersEditor, ChangeCharacter, Cmyk, NewPalette, EditPalette, RhodesEditor,
-    PatternSettings, Options,
+    CleanUp, PatternSettings, Options,
     // Help
     HelpIndex, HomePage, CheckUpdates, About,
     // The hidden switch of the product mode.

@@ -261,6 +261,9 @@ private:
     void refreshRhodePopup();
     // "Rhodes editor ...": the editor, then the Rhodes menu again.
     void Rhodeseditor1Click();
+    // "Clean up isolated stitches ...": asks for the level, then cleans up the selection (or
+    // the whole design without one) as one undoable action and says how many cells changed.
+    void MenuCleanUpClick();
 
     // --- MainWindowSelection.cpp ---
     void createSelection();

@@ -59,6 +59,7 @@ void MainWindow::updateActions()
         // The library's commands work whenever a design is open, as the pattern settings do.
         {C::Library, s.patternSettings},
         {C::AddToLibrary, s.patternSettings},
+        {C::CleanUp, s.patternSettings},
         // Only a colour that is used has a character to change.
         {C::ChangeCharacter, drawColor && drawColor->colorCount > 0},
     };

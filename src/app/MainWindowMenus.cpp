@@ -128,6 +128,7 @@ void MainWindow::connectCommands()
         {C::NewPalette, [this] { showNewPalette(this, stitch()); }},
         {C::EditPalette, [this] { showEditPalette(this, stitch()); }},
         {C::RhodesEditor, [this] { Rhodeseditor1Click(); }},
+        {C::CleanUp, [this] { MenuCleanUpClick(); }},
         {C::PatternSettings, [this] { MenuPatternSettingsClick(); }},
         {C::Options, [this] { MenuOptionsClick(); }},
         {C::HelpIndex, [this] { showHelpContext(this, stitch(), kHelpContents); }},

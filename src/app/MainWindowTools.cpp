@@ -7,6 +7,7 @@
 #include "ToolIcons.h"
 #include "ToolKeys.h"
 #include "core/ui/ColorPanel.h"
+#include "convert/TCleanUpAction.h"
 #include "editing/TActions.h"
 #include "editing/ToolController.h"
 #include "palettes/ui/TFChangeCharacter.h"
@@ -21,6 +22,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -307,6 +309,24 @@ void MainWindow::designReplaced()
     syncToolButtons();
     // The catalogues were read again with the design.
     refreshRhodePopup();
+}
+
+void MainWindow::MenuCleanUpClick()
+{
+    TStitch& st = stitch();
+    bool ok = false;
+    const int level = QInputDialog::getInt(
+        this, st.translate(QStringLiteral("Clean up isolated stitches")),
+        st.translate(QStringLiteral("A stitch is isolated when fewer than this many of its 8 neighbours share its colour:")),
+        1, 1, 4, 1, &ok);
+    if (!ok)
+        return;
+    const TSelection& selection = m_tools->selection();
+    const QRect area = selection.active() ? selection.SelectionRect() : QRect();
+    const int changed = cleanUpIsolatedStitches(document(), *m_history, level, area);
+    showMessage(QMessageBox::Information,
+                changed > 0 ? st.translate(QStringLiteral("%1 cells changed.")).arg(changed)
+                            : st.translate(QStringLiteral("No isolated stitch to clean up.")));
 }
 
 bool MainWindow::changeCharacter()

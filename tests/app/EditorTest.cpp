@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -913,3 +914,40 @@ TEST_F(EditorTest, RhodesEditorAddsADefinitionWrittenOnCloseAndShownInTheMenu)
 }
 
 } // namespace
+
+TEST_F(EditorTest, CleanUpIsolatedStitchesIsOneUndoableAction)
+{
+    // A block of b with one stitch of a in the middle, and a lone stitch of a far away (its
+    // neighbours are empty, so it has no colour to take).
+    for (int y = 10; y < 15; ++y)
+        for (int x = 10; x < 15; ++x)
+            doc().updatePixel(x, y, x == 12 && y == 12 ? a : b, true);
+    doc().updatePixel(30, 30, a, true);
+    const int historyBefore = w->history()->count();
+
+    // Cancelling the question changes nothing.
+    {
+        ModalScript script({apptest::click("Cancel")});
+        act("MenuCleanUp")->trigger();
+        EXPECT_TRUE(script.done());
+        EXPECT_EQ(w->history()->count(), historyBefore);
+    }
+    ModalScript script({[](QWidget* d) {
+                            auto* input = qobject_cast<QInputDialog*>(d);
+                            ASSERT_NE(input, nullptr);
+                            input->setIntValue(1);
+                            input->accept();
+                        },
+                        apptest::click("OK")});
+    act("MenuCleanUp")->trigger();
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(script.unexpected, 0);
+    EXPECT_EQ(script.texts.value(0), QStringLiteral("1 cells changed."));
+    EXPECT_EQ(cell(12, 12), b);
+    EXPECT_EQ(cell(30, 30), a);
+    EXPECT_EQ(uses(a), 1);
+    EXPECT_EQ(w->history()->count(), historyBefore + 1);
+    act("Undo1")->trigger();
+    EXPECT_EQ(cell(12, 12), a);
+    EXPECT_EQ(uses(a), 2);
+}
