@@ -341,6 +341,11 @@ bool WizardModel::processPalette(const DitherProgress& progress)
     m_resultCharacters = setName;
     m_resultDither = m_dither;
     m_resultLevel = m_level;
+    m_resultMatch = m_match;
+    m_resultCleanup = m_cleanup;
+    m_resultMinStitches = m_minStitches;
+    m_merged = mapper.MergedColors;
+    m_cleaned = mapper.CleanedCells;
     m_reduced = mapper.ReducedColors;
     m_maxAvailable = mapper.MaxAvailableColors;
     m_colorsCount = mapper.ColorsCount;
@@ -357,6 +362,8 @@ QString WizardModel::charactersName() const
 bool WizardModel::resultCurrent() const
 {
     if (!PaletteChosen || m_resultPalette != m_palette || m_resultDither != m_dither)
+        return false;
+    if (m_resultMatch != m_match || m_resultCleanup != m_cleanup || m_resultMinStitches != m_minStitches)
         return false;
     const QString setName = charactersName();
     if (m_resultCharacters != setName)
@@ -391,6 +398,9 @@ ConversionSettings WizardModel::settings(bool emptyDesign) const
     s.crop = SelectionRect;
     s.emptyDesign = emptyDesign;
     s.sourcePath = m_path;
+    s.match = m_match;
+    s.cleanup = m_cleanup;
+    s.minStitches = m_minStitches;
     return s;
 }
 

@@ -133,6 +133,18 @@ public:
     void setDither(DitherMethod m) { m_dither = m; }
     int level() const { return m_level; }
     void setLevel(int position) { m_level = qBound(0, position, kLevelMax); }
+    // Beyond the exact conversion: the space colours are matched in, the isolated-stitch
+    // cleanup level (0: off) and the fewest cells a colour may keep (0: any).
+    ColorMetric match() const { return m_match; }
+    void setMatch(ColorMetric m) { m_match = m; }
+    int cleanup() const { return m_cleanup; }
+    void setCleanup(int level) { m_cleanup = qBound(0, level, 4); }
+    int minStitches() const { return m_minStitches; }
+    void setMinStitches(int n) { m_minStitches = qBound(0, n, kMinStitchesMax); }
+    static constexpr int kMinStitchesMax = 9999;
+    // What the last result's refinement did: colours merged and cells cleaned up.
+    int mergedColors() const { return m_merged; }
+    int cleanedCells() const { return m_cleaned; }
 
     // ComboPalettesChange and its kin: the colour work on the resized picture with the chosen
     // palette, character set, count, dithering and level. Returns false when `progress`
@@ -201,6 +213,14 @@ private:
     QString m_resultCharacters;
     DitherMethod m_resultDither = DitherMethod::None;
     int m_resultLevel = 0;
+    ColorMetric m_match = ColorMetric::Rgb;
+    int m_cleanup = 0;
+    int m_minStitches = 0;
+    ColorMetric m_resultMatch = ColorMetric::Rgb;
+    int m_resultCleanup = 0;
+    int m_resultMinStitches = 0;
+    int m_merged = 0;
+    int m_cleaned = 0;
     KeyRaster m_final;
     ColorTable m_reduced;
     int m_maxAvailable = 0;

@@ -7,6 +7,7 @@
 #include "convert/ui/TFWizzard.h"
 
 #include "convert/ui/BackgroundJob.h"
+#include "convert/StitchCleanup.h"
 #include "i18n/ui/THelpWindow.h"
 
 #include "core/PatternDocument.h"
@@ -512,4 +513,44 @@ TEST_F(WizardDialog, HelpShowsThePageOfEachStepBesideTheWizard)
         EXPECT_EQ(page->title(), QString::fromLatin1(p.title));
         EXPECT_FALSE(page->text().isEmpty());
     }
+}
+
+TEST_F(WizardDialog, MatchingCleanupAndMergingChoices)
+{
+    toStep4();
+    // Off by default: the exact conversion.
+    EXPECT_EQ(wizard->matchList()->currentText(), QStringLiteral("weighted RGB"));
+    EXPECT_EQ(wizard->matchList()->count(), 3);
+    EXPECT_EQ(wizard->cleanupField()->value(), 0);
+    EXPECT_EQ(wizard->cleanupField()->text(), QStringLiteral("none"));
+    EXPECT_EQ(wizard->minStitchesField()->value(), 0);
+    EXPECT_TRUE(wizard->refinementLabel()->text().isEmpty());
+    const KeyRaster exact = wizard->model().finalPicture();
+
+    // Each choice works the colours out again at once (the minimum once typing pauses).
+    wizard->matchList()->setCurrentIndex(1);
+    EXPECT_EQ(wizard->model().match(), ColorMetric::OkLab);
+    EXPECT_TRUE(wizard->model().resultCurrent());
+    wizard->cleanupField()->setValue(2);
+    EXPECT_EQ(wizard->model().cleanup(), 2);
+    EXPECT_TRUE(wizard->model().resultCurrent());
+    EXPECT_TRUE(wizard->refinementLabel()->text().startsWith(QStringLiteral("Cleaned-up cells: ")));
+    EXPECT_LE(isolatedCellCount(wizard->model().finalPicture(), 2), isolatedCellCount(exact, 2));
+    wizard->minStitchesField()->setValue(20);
+    EXPECT_FALSE(wizard->model().resultCurrent());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return wizard->model().resultCurrent(); }, 5000));
+    EXPECT_TRUE(wizard->refinementLabel()->text().contains(QStringLiteral("Merged colours: ")));
+
+    // The result is what the conversion gives with the same settings.
+    PatternDocument& doc = session->document();
+    ConversionResult r;
+    ASSERT_TRUE(convertPicture(loadPicture(path), wizard->model().settings(), doc, &r));
+    EXPECT_EQ(r.final, wizard->model().finalPicture());
+
+    // Back to the defaults: the exact result again.
+    wizard->matchList()->setCurrentIndex(0);
+    wizard->cleanupField()->setValue(0);
+    wizard->minStitchesField()->setValue(0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return wizard->model().resultCurrent(); }, 5000));
+    EXPECT_EQ(wizard->model().finalPicture(), exact);
 }

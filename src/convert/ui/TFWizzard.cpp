@@ -66,6 +66,10 @@ void TFWizzard::translateUi()
     retranslate(this, m_stitch);
     for (int i = 0; i < m_dither->count(); ++i)
         m_dither->setItemText(i, m_stitch.translate(ditherMethodCaption(DitherMethod(m_dither->itemData(i).toInt()))));
+    for (int i = 0; i < m_match->count(); ++i)
+        m_match->setItemText(i, m_stitch.translate(colorMetricCaption(ColorMetric(m_match->itemData(i).toInt()))));
+    m_cleanup->setSpecialValueText(m_stitch.translate(QStringLiteral("none")));
+    m_minStitches->setSpecialValueText(m_stitch.translate(QStringLiteral("none")));
 }
 
 TFWizzard::~TFWizzard()
@@ -381,6 +385,13 @@ void TFWizzard::showFinal()
 {
     m_maxColors->setText(QString::number(m_model.maxAvailableColors()));
     m_finalView->setImage(m_model.paletteChosen() ? m_model.finalPicture().toOpaqueImage() : QImage());
+    // What the cleanup and the merging did to the result shown.
+    QStringList done;
+    if (m_model.paletteChosen() && m_model.minStitches() > 1)
+        done << m_stitch.translate(QStringLiteral("Merged colours: %1")).arg(m_model.mergedColors());
+    if (m_model.paletteChosen() && m_model.cleanup() > 0)
+        done << m_stitch.translate(QStringLiteral("Cleaned-up cells: %1")).arg(m_model.cleanedCells());
+    m_refinement->setText(done.join(QLatin1Char('\n')));
 }
 
 bool TFWizzard::runWithProgress(const std::function<bool(const DitherProgress&)>& work)

@@ -81,6 +81,10 @@ public:
     QComboBox* paletteList() const { return m_palettes; }
     QComboBox* symbolsList() const { return m_symbols; }
     QComboBox* ditherList() const { return m_dither; }
+    QComboBox* matchList() const { return m_match; }
+    QSpinBox* cleanupField() const { return m_cleanup; }
+    QSpinBox* minStitchesField() const { return m_minStitches; }
+    QLabel* refinementLabel() const { return m_refinement; }
     QLabel* newSizeLabel() const { return m_newSize; }
     QLabel* originalSizeLabel() const { return m_originalSize; }
     QLabel* maxColorsLabel() const { return m_maxColors; }
@@ -140,6 +144,9 @@ private:
                 *m_empty = nullptr, *m_setSize = nullptr, *m_reset = nullptr, *m_setColors = nullptr;
     QSlider *m_zoom = nullptr, *m_brightness = nullptr, *m_contrast = nullptr, *m_level = nullptr;
     QSpinBox *m_size = nullptr, *m_colors = nullptr;
+    QComboBox* m_match = nullptr;
+    QSpinBox *m_cleanup = nullptr, *m_minStitches = nullptr;
+    QLabel* m_refinement = nullptr;
     QComboBox *m_palettes = nullptr, *m_symbols = nullptr, *m_dither = nullptr;
     QLabel *m_originalSize = nullptr, *m_newSize = nullptr, *m_maxColors = nullptr;
     QScrollArea* m_scroll = nullptr;

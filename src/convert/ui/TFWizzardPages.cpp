@@ -203,6 +203,16 @@ QWidget* TFWizzard::buildStep4()
                            DitherMethod::Stucki, DitherMethod::SierraLite})
         m_dither->addItem(m_stitch.translate(ditherMethodCaption(m)), int(m));
     m_level = bar(Qt::Horizontal, 0, WizardModel::kLevelMax, 0, 1, 5);
+    m_match = new QComboBox;
+    for (ColorMetric m : {ColorMetric::Rgb, ColorMetric::OkLab, ColorMetric::Ciede2000})
+        m_match->addItem(m_stitch.translate(colorMetricCaption(m)), int(m));
+    m_cleanup = new QSpinBox;
+    m_cleanup->setRange(0, 4);
+    m_cleanup->setSpecialValueText(m_stitch.translate(QStringLiteral("none")));
+    m_minStitches = new QSpinBox;
+    m_minStitches->setRange(0, WizardModel::kMinStitchesMax);
+    m_minStitches->setSpecialValueText(m_stitch.translate(QStringLiteral("none")));
+    m_refinement = new QLabel;
     m_finalView = new PixelView;
     auto* form = new QGridLayout;
     int row = 0;
@@ -219,6 +229,13 @@ QWidget* TFWizzard::buildStep4()
     form->addWidget(m_dither, row++, 1);
     form->addWidget(keyLabel("Dithering Level"), row, 0);
     form->addWidget(m_level, row++, 1);
+    form->addWidget(keyLabel("Colour matching :"), row, 0);
+    form->addWidget(m_match, row++, 1);
+    form->addWidget(keyLabel("Clean up isolated stitches :"), row, 0);
+    form->addWidget(m_cleanup, row++, 1);
+    form->addWidget(keyLabel("Fewest stitches per colour :"), row, 0);
+    form->addWidget(m_minStitches, row++, 1);
+    form->addWidget(m_refinement, row++, 0, 1, 2);
     form->setRowStretch(row, 1);
     auto* l = new QHBoxLayout(page);
     l->addLayout(form);
@@ -236,6 +253,25 @@ QWidget* TFWizzard::buildStep4()
             return;
         m_model.setDither(DitherMethod(m_dither->currentData().toInt()));
         SetUsedColors();
+    });
+    connect(m_match, &QComboBox::currentIndexChanged, this, [this] {
+        if (m_updating)
+            return;
+        m_model.setMatch(ColorMetric(m_match->currentData().toInt()));
+        SetUsedColors();
+    });
+    connect(m_cleanup, &QSpinBox::valueChanged, this, [this](int v) {
+        if (m_updating)
+            return;
+        m_model.setCleanup(v);
+        SetUsedColors();
+    });
+    // Typed like the colour count: applied once the typing pauses.
+    connect(m_minStitches, &QSpinBox::valueChanged, this, [this](int v) {
+        if (m_updating)
+            return;
+        m_model.setMinStitches(v);
+        m_timer2->start();
     });
     // The level applies when the bar is let go, not at every position of a drag (each run
     // dithers the whole picture); a change by keyboard or by a click beside the handle
