@@ -153,26 +153,22 @@ void refineConvertedCells(const KeyRaster& resized, const ConversionSettings& se
     int merged = 0, cleaned = 0;
     const int level = std::clamp(settings.cleanup, 0, 4);
     if (level > 0 || settings.minStitches > 1) {
-        CleanupOptions options;
-        options.level = level;
-        options.metric = settings.match;
-        options.target = &resized;
-        // The cleanup can leave a colour under the minimum again, and a merge can isolate
-        // cells: a few rounds settle both.
-        std::vector<bool> cleanedCell(final.pixels.size(), false);
-        for (int round = 0; round < 4; ++round) {
-            const MergeResult m = mergeRareColors(final, settings.minStitches, settings.match, &resized);
-            merged += m.merged;
-            const KeyRaster beforeCleanup = final;
-            const CleanupResult c = cleanUpIsolatedCells(final, options);
-            for (size_t i = 0; i < final.pixels.size(); ++i) {
-                if (final.pixels[i] != beforeCleanup.pixels[i])
-                    cleanedCell[i] = true;
-            }
-            if (c.changed == 0)
-                break;
+        merged += mergeRareColors(final, settings.minStitches, settings.match, &resized).merged;
+        if (level > 0) {
+            CleanupOptions options;
+            options.level = level;
+            options.maxPasses = kConversionCleanupPasses;
+            // Which neighbour colour stays closest to the picture is a question of how the
+            // colours look: it is judged in OKLab whatever space the colours were matched in.
+            options.metric = ColorMetric::OkLab;
+            options.target = &resized;
+            const KeyRaster before = final;
+            cleanUpIsolatedCells(final, options);
+            for (size_t i = 0; i < final.pixels.size(); ++i)
+                cleaned += final.pixels[i] != before.pixels[i];
+            // The cleanup may have left a colour under the minimum again.
+            merged += mergeRareColors(final, settings.minStitches, settings.match, &resized).merged;
         }
-        cleaned = int(std::count(cleanedCell.begin(), cleanedCell.end(), true));
         // Keep only the colours the cells still use, in their order.
         QSet<ColorKey> used(final.pixels.begin(), final.pixels.end());
         ColorTable kept;

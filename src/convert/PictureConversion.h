@@ -73,9 +73,15 @@ struct ConversionResult
     int cleanedCells = 0;  // cells the cleanup gave another colour
 };
 
-// After the colour work: rare colours merged and isolated cells cleaned up on `final`, each
-// cell judged by its colour in `resized`, as `settings` ask; kept colours that no cell uses
-// any more leave `reduced`. Does nothing with the default settings.
+// Passes of the isolated-stitch cleanup in a conversion. The first pass removes the confetti;
+// every further one mostly eats thin lines (whiskers, stripes, outlines one cell wide) a cell
+// from each end, which costs the chart more of the picture than it gains in stitchability.
+inline constexpr int kConversionCleanupPasses = 2;
+
+// After the colour work: rare colours merged, isolated cells cleaned up (at most
+// kConversionCleanupPasses passes, each cell judged by its colour in `resized`), and rare
+// colours merged again should the cleanup have left one under the minimum, as `settings` ask.
+// Kept colours that no cell uses any more leave `reduced`. Does nothing with the defaults.
 void refineConvertedCells(const KeyRaster& resized, const ConversionSettings& settings,
                           KeyRaster& final, ColorTable& reduced, int* mergedColors = nullptr,
                           int* cleanedCells = nullptr);
