@@ -301,8 +301,16 @@ NearestColorSearch::NearestColorSearch(const QList<ColorKey>& keys, ColorMetric 
     m_points.reserve(m_keys.size());
     for (ColorKey k : m_keys)
         m_points.push_back(metricPoint(k, metric));
-    if (metric != ColorMetric::Rgb)
+    if (metric != ColorMetric::Rgb) {
+        for (size_t i = 0; i < m_keys.size(); ++i)
+            m_firstIndex.emplace(m_keys[i], int(i));
+        if (metric == ColorMetric::OkLab) {
+            for (size_t i = 0; i < m_points.size(); ++i)
+                m_byLightness.emplace_back(m_points[i].L, int(i));
+            std::sort(m_byLightness.begin(), m_byLightness.end());
+        }
         return; // the cubes below bound the weighted distance only
+    }
     m_channels.reserve(m_keys.size() * 3);
     for (ColorKey k : m_keys) {
         m_channels.push_back(std::uint8_t(kBlueOf(k)));
@@ -348,6 +356,42 @@ const int* NearestColorSearch::cellList(ColorKey c, int& count) const
 
 int NearestColorSearch::scanPoints(const ColorPoint& p, double* distance) const
 {
+    if (!m_byLightness.empty()) {
+        // The plain scan's answer, the smallest distance at the first position, found from the
+        // keys nearest in lightness outwards. A key further in L than the best distance (with
+        // a margin for rounding) can neither beat nor tie it.
+        double best = kNoDistance;
+        int result = -1;
+        auto visit = [&](int i) {
+            const double d = pointDistance(p, m_points[size_t(i)], m_metric);
+            if (d < best || (d == best && i < result)) {
+                best = d;
+                result = i;
+            }
+        };
+        const auto start = std::lower_bound(m_byLightness.begin(), m_byLightness.end(),
+                                            std::make_pair(p.L, -1));
+        auto up = start;
+        auto down = start;
+        bool more = true;
+        while (more) {
+            more = false;
+            const double reach = best * kTieMargin;
+            if (up != m_byLightness.end() && up->first - p.L <= reach) {
+                visit(up->second);
+                ++up;
+                more = true;
+            }
+            if (down != m_byLightness.begin() && p.L - std::prev(down)->first <= best * kTieMargin) {
+                --down;
+                visit(down->second);
+                more = true;
+            }
+        }
+        if (distance)
+            *distance = best;
+        return result;
+    }
     // The plain scan: an exact match wins at once, else the first smallest distance.
     double best = kNoDistance;
     int result = -1;
@@ -382,12 +426,11 @@ int NearestColorSearch::search(ColorKey c, double* distance) const
         return -1;
     if (m_metric != ColorMetric::Rgb) {
         // The same key always measures 0 from itself, whatever its point's rounding.
-        for (size_t i = 0; i < m_keys.size(); ++i) {
-            if (m_keys[i] == c) {
-                if (distance)
-                    *distance = 0;
-                return int(i);
-            }
+        const auto exact = m_firstIndex.find(c);
+        if (exact != m_firstIndex.end()) {
+            if (distance)
+                *distance = 0;
+            return exact->second;
         }
         return scanPoints(metricPoint(c, m_metric), distance);
     }

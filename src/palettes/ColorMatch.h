@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 // Returned by a search that finds nothing (no palette holds it).
@@ -127,6 +128,10 @@ private:
     ColorMetric m_metric = ColorMetric::Rgb;
     std::vector<ColorKey> m_keys; // in table order
     std::vector<ColorPoint> m_points; // the keys' points, in table order
+    std::unordered_map<ColorKey, int> m_firstIndex; // key -> its first position (perceptual)
+    // OKLab: (L, position) sorted by L. A point's distance is at least its difference in L,
+    // so the scan goes outwards from the query's L and stops where that alone is too far.
+    std::vector<std::pair<double, int>> m_byLightness;
     std::vector<std::uint8_t> m_channels; // blue, green, red of every key
     mutable std::vector<int> m_cellStart; // per cube: offset into m_cellLists, -1 not made yet
     mutable std::vector<int> m_cellCount;

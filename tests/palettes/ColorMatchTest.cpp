@@ -327,5 +327,19 @@ TEST(ColorMetric, FastSearchEqualsPlainScan)
                 << std::hex << c << " metric " << int(m);
             ASSERT_EQ(fastRecord, plainRecord);
         }
+        // Any point of the space (as dithering there asks): the first key at the smallest
+        // distance.
+        for (int i = 0; i < 500 && m != ColorMetric::Rgb; ++i) {
+            const ColorPoint p = metricPoint(ColorKey(rng.bounded(0x1000000u)), m);
+            const ColorPoint q{p.L * 1.01, p.a - 0.001 * (i % 7), p.b + 0.001 * (i % 5)};
+            int best = 0;
+            for (int k = 1; k < table.size(); ++k) {
+                if (pointDistance(q, fast.pointAt(k), m) < pointDistance(q, fast.pointAt(best), m))
+                    best = k;
+            }
+            double d = 0;
+            ASSERT_EQ(fast.findPoint(q, d), table.at(best).first);
+            ASSERT_EQ(d, pointDistance(q, fast.pointAt(best), m));
+        }
     }
 }
