@@ -86,6 +86,46 @@ void BM_ConvertPipeline24MP(benchmark::State& state)
 }
 BENCHMARK(BM_ConvertPipeline24MP)->Unit(benchmark::kMillisecond);
 
+// 24 megapixels to a 300-cell design with the conversion's defaults, and the same with the
+// isolated-stitch cleanup at level 2 and matching in OKLab: the second should take at most
+// 1.5 times the first.
+void convert24MPTo300(benchmark::State& state, int cleanup, ColorMetric match)
+{
+    ShippedSession& s = shipped();
+    static const QImage picture = photoLike(6000, 4000);
+    ConversionSettings settings;
+    settings.size = 300;
+    settings.cleanup = cleanup;
+    settings.match = match;
+    for (auto _ : state)
+        convertPicture(picture, settings, s.session->document());
+}
+
+void BM_Convert24MPDefaults(benchmark::State& state)
+{
+    convert24MPTo300(state, 0, ColorMetric::Rgb);
+}
+BENCHMARK(BM_Convert24MPDefaults)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Convert24MPCleanupOkLab(benchmark::State& state)
+{
+    convert24MPTo300(state, 2, ColorMetric::OkLab);
+}
+BENCHMARK(BM_Convert24MPCleanupOkLab)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The two parts of that difference on their own.
+void BM_Convert24MPOkLab(benchmark::State& state)
+{
+    convert24MPTo300(state, 0, ColorMetric::OkLab);
+}
+BENCHMARK(BM_Convert24MPOkLab)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Convert24MPCleanup(benchmark::State& state)
+{
+    convert24MPTo300(state, 2, ColorMetric::Rgb);
+}
+BENCHMARK(BM_Convert24MPCleanup)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The resampler alone on the same reduction, in source megapixels per second: the fast passes
 // (rows split over the CPU cores) and the plain reference.
 void resample24MPTo300(benchmark::State& state, bool plain)
