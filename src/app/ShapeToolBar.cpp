@@ -81,7 +81,14 @@ ShapeToolBar::ShapeToolBar(QWidget* window, TStitch& stitch, ToolController& too
 
     // The menus of the fill-mode drop-down. Their entries are children of the window, where
     // the keys U, Shift+U, C and Shift+C find them (ToolKeys).
-    struct Entry { QMenu* menu; ShapeAction id; const char* name; ShapeIcons::Kind icon; void (ShapeToolBar::*click)(); };
+    struct Entry
+    {
+        QMenu* menu;
+        ShapeAction id;
+        const char* name;
+        ShapeIcons::Kind icon;
+        void (ShapeToolBar::*click)();
+    };
     m_popupRectangle = new QMenu(window);
     m_popupRectangle->setObjectName(QStringLiteral("PopupRectangle"));
     m_popupCircle = new QMenu(window);
