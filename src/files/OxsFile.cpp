@@ -5,7 +5,9 @@
 #include "core/QuillError.h"
 
 #include <QDir>
+#include <QByteArrayView>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QSet>
 #include <QXmlStreamReader>
 #include <cmath>
@@ -43,6 +45,20 @@ std::optional<double> decimalValue(QStringView text)
 // A whole number; a decimal with nothing after the point ("6.0", "6,0") is one too.
 std::optional<int> integerValue(QStringView text)
 {
+    // Plain digits, by far the most common case, without the locale-aware conversion.
+    if (!text.isEmpty() && text.size() <= 9) {
+        int v = 0;
+        bool digits = true;
+        for (const QChar c : text) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+                digits = false;
+                break;
+            }
+            v = v * 10 + (c.unicode() - u'0');
+        }
+        if (digits)
+            return v;
+    }
     bool ok = false;
     const int v = text.trimmed().toInt(&ok);
     if (ok)
@@ -83,15 +99,157 @@ std::optional<ColorKey> colourValue(QStringView text)
     return makeColorKey((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
 }
 
-void addCount(QList<std::pair<QString, int>>& counts, const QString& kind)
+void addCount(QList<std::pair<QString, int>>& counts, const QString& kind, int n = 1)
 {
+    if (n <= 0)
+        return;
     for (auto& c : counts)
         if (c.first == kind) {
-            ++c.second;
+            c.second += n;
             return;
         }
-    counts.append({kind, 1});
+    counts.append({kind, n});
 }
+
+// --- The fast path for the full stitches ---
+//
+// Nearly all of a large file is its <fullstitches>, and a general XML reader spends most of
+// the time there. Files written by programs give that section one plain form: elements
+// <stitch .../> with attributes of printable ASCII between white space. That form is
+// recognised here straight from the bytes. The document is then read by the XML reader with the
+// section's content replaced by a processing instruction carrying a random value; only when
+// the reader meets exactly that instruction as the whole content of the <fullstitches> element
+// below <chart> do the stitches of this scan stand for the section. Anything else (another
+// form, a section the scan mistook inside a comment, any error) reads the whole file with the
+// XML reader alone, so the result is always that of the plain reading.
+
+struct StitchSection
+{
+    qsizetype contentBegin = 0, contentEnd = 0;
+    QList<TOXSFile::FullStitch> stitches;
+    int damaged = 0; // stitches with an attribute missing or not a number
+    qint64 elements = 0;
+};
+
+bool isXmlSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+bool isNameStart(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
+}
+bool isNameChar(char c)
+{
+    return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+
+// integerValue of an attribute value of printable ASCII.
+std::optional<int> integerValue(QByteArrayView text)
+{
+    if (!text.isEmpty() && text.size() <= 9) {
+        int v = 0;
+        for (const char c : text) {
+            if (c < '0' || c > '9')
+                return integerValue(QString::fromLatin1(text));
+            v = v * 10 + (c - '0');
+        }
+        return v;
+    }
+    return integerValue(QString::fromLatin1(text));
+}
+
+std::optional<StitchSection> scanStitchSection(const QByteArray& bytes)
+{
+    const char* d = bytes.constData();
+    const qsizetype n = bytes.size();
+    const QByteArrayView open("<fullstitches"), close("</fullstitches"), stitch("<stitch");
+    qsizetype i = bytes.indexOf(open);
+    if (i < 0)
+        return std::nullopt;
+    i += open.size();
+    while (i < n && isXmlSpace(d[i]))
+        ++i;
+    if (i >= n || d[i] != '>')
+        return std::nullopt;
+    StitchSection s;
+    s.contentBegin = ++i;
+    const auto at = [&](qsizetype pos, QByteArrayView what) {
+        return n - pos >= what.size() && QByteArrayView(d + pos, what.size()) == what;
+    };
+    for (;;) {
+        while (i < n && isXmlSpace(d[i]))
+            ++i;
+        if (at(i, close)) {
+            s.contentEnd = i;
+            return s;
+        }
+        if (!at(i, stitch))
+            return std::nullopt;
+        i += stitch.size();
+        std::optional<int> x, y, p;
+        QByteArrayView names[8];
+        int nameCount = 0;
+        for (;;) {
+            const qsizetype spaceBegin = i;
+            while (i < n && isXmlSpace(d[i]))
+                ++i;
+            if (at(i, "/>")) {
+                i += 2;
+                break;
+            }
+            if (i == spaceBegin || i >= n || !isNameStart(d[i]) || nameCount == 8)
+                return std::nullopt;
+            const qsizetype nameBegin = i;
+            while (i < n && isNameChar(d[i]))
+                ++i;
+            const QByteArrayView name(d + nameBegin, i - nameBegin);
+            for (int k = 0; k < nameCount; ++k)
+                if (names[k] == name)
+                    return std::nullopt; // an attribute twice: not well-formed
+            names[nameCount++] = name;
+            while (i < n && isXmlSpace(d[i]))
+                ++i;
+            if (i >= n || d[i] != '=')
+                return std::nullopt;
+            ++i;
+            while (i < n && isXmlSpace(d[i]))
+                ++i;
+            if (i >= n || (d[i] != '"' && d[i] != '\''))
+                return std::nullopt;
+            const char quote = d[i++];
+            const qsizetype valueBegin = i;
+            while (i < n && d[i] != quote) {
+                const char c = d[i];
+                if (c < 0x20 || c > 0x7E || c == '<' || c == '&')
+                    return std::nullopt;
+                ++i;
+            }
+            if (i >= n)
+                return std::nullopt;
+            const QByteArrayView value(d + valueBegin, i - valueBegin);
+            ++i;
+            if (name == "x")
+                x = integerValue(value);
+            else if (name == "y")
+                y = integerValue(value);
+            else if (name == "palindex")
+                p = integerValue(value);
+        }
+        ++s.elements;
+        if (x && y && p)
+            s.stitches.append({*x, *y, *p});
+        else
+            ++s.damaged;
+    }
+}
+
+// The scanned section does not stand for the document's: read it all with the XML reader.
+struct SectionMismatch
+{
+};
+
+const QString kSectionMarker = QStringLiteral("quillmark-scanned-section");
 
 // Reads the document token by token, counting elements and nesting against the limits and
 // refusing document type declarations and entity references, so that nothing in the file
@@ -99,8 +257,11 @@ void addCount(QList<std::pair<QString, int>>& counts, const QString& kind)
 class OxsParser
 {
 public:
-    OxsParser(const QByteArray& bytes, const QString& fileName, TOXSFile& file)
-        : m_xml(bytes), m_fileName(fileName), m_file(file)
+    // With `section`, `bytes` holds the processing instruction with `nonce` in place of the
+    // section's content.
+    OxsParser(const QByteArray& bytes, const QString& fileName, TOXSFile& file,
+              const StitchSection* section = nullptr, const QString& nonce = QString())
+        : m_xml(bytes), m_fileName(fileName), m_file(file), m_section(section), m_nonce(nonce)
     {
         m_xml.setNamespaceProcessing(false);
     }
@@ -124,6 +285,8 @@ public:
                 skipElement();
             } else if (name == QLatin1String("palette")) {
                 readSection(u"palette_item", &OxsParser::readPaletteItem);
+            } else if (name == QLatin1String("fullstitches") && m_section && !m_sectionUsed) {
+                useSection();
             } else if (name == QLatin1String("fullstitches")) {
                 readSection(u"stitch", &OxsParser::readFullStitch);
             } else if (name == QLatin1String("partstitches")) {
@@ -147,6 +310,8 @@ public:
         // Whatever follows the chart must still be well-formed.
         while (next() != QXmlStreamReader::EndDocument) {
         }
+        if (m_section && !m_sectionUsed)
+            throw SectionMismatch();
         if (!sizeRead)
             fail(QStringLiteral("Cannot read the OXS file \"%1\": the chart size (chartwidth and "
                                 "chartheight of <properties>) is missing or not from 1 to %2 "
@@ -240,6 +405,23 @@ private:
         }
     }
 
+    // The scanned stitches, when the element's whole content is the marker.
+    void useSection()
+    {
+        if (next() != QXmlStreamReader::ProcessingInstruction
+            || m_xml.processingInstructionTarget() != kSectionMarker
+            || m_xml.processingInstructionData() != m_nonce || next() != QXmlStreamReader::EndElement)
+            throw SectionMismatch();
+        m_sectionUsed = true;
+        m_elements += m_section->elements;
+        if (m_elements > kOxsMaxElements)
+            fail(QStringLiteral("Cannot read the OXS file \"%1\": it holds more than %2 "
+                                "elements."),
+                 {QString::number(kOxsMaxElements)});
+        m_file.fullstitches.append(m_section->stitches);
+        addCount(m_file.damaged, OxsKind::badAttribute, m_section->damaged);
+    }
+
     void readSection(QStringView childName, Reader read)
     {
         const QString section = m_xml.name().toString();
@@ -304,9 +486,17 @@ private:
 
     void readFullStitch(const QXmlStreamAttributes& a)
     {
-        const auto x = integerValue(a.value(QLatin1String("x")));
-        const auto y = integerValue(a.value(QLatin1String("y")));
-        const auto p = integerValue(a.value(QLatin1String("palindex")));
+        // The bulk of a file: its attributes are looked at once each.
+        std::optional<int> x, y, p;
+        for (const QXmlStreamAttribute& at : a) {
+            const QStringView name = at.qualifiedName();
+            if (name == QLatin1String("x"))
+                x = integerValue(at.value());
+            else if (name == QLatin1String("y"))
+                y = integerValue(at.value());
+            else if (name == QLatin1String("palindex"))
+                p = integerValue(at.value());
+        }
         if (!x || !y || !p) {
             addCount(m_file.damaged, OxsKind::badAttribute);
             return;
@@ -374,12 +564,30 @@ private:
     qint64 m_elements = 0;
     int m_depth = 0;
     QSet<int> m_itemIndexes;
+    const StitchSection* m_section = nullptr;
+    QString m_nonce;
+    bool m_sectionUsed = false;
 };
 
 } // namespace
 
-void parseOXS(TOXSFile& file, const QByteArray& bytes, const QString& fileName)
+void parseOXS(TOXSFile& file, const QByteArray& bytes, const QString& fileName, OxsParsing parsing)
 {
+    if (parsing == OxsParsing::Fast) {
+        if (const std::optional<StitchSection> section = scanStitchSection(bytes)) {
+            const QString nonce = QString::number(QRandomGenerator::global()->generate64(), 16);
+            const QByteArray marked = bytes.left(section->contentBegin) + "<?" + kSectionMarker.toLatin1()
+                + ' ' + nonce.toLatin1() + "?>" + bytes.mid(section->contentEnd);
+            try {
+                file = TOXSFile();
+                OxsParser(marked, fileName, file, &*section, nonce).run();
+                return;
+            } catch (const SectionMismatch&) {
+            } catch (const QuillError&) {
+                // Reported below with the file's own line numbers.
+            }
+        }
+    }
     file = TOXSFile();
     OxsParser(bytes, fileName, file).run();
 }

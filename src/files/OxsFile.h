@@ -24,14 +24,17 @@ struct TOXSFile
         ColorKey color = 0;
         bool hasColor = false;
         bool blend = false; // a blendcolor other than "nil", or "[+]" in the number
+        bool operator==(const PaletteItem&) const = default;
     };
     struct FullStitch
     {
         int x = 0, y = 0, palindex = 0;
+        bool operator==(const FullStitch&) const = default;
     };
     struct PartStitch
     {
         int x = 0, y = 0, palindex1 = 0, palindex2 = 0, direction = 0;
+        bool operator==(const PartStitch&) const = default;
     };
     // A line of <backstitches>: coordinates in cells on the grid-line lattice.
     struct Line
@@ -39,6 +42,7 @@ struct TOXSFile
         double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
         int palindex = 0;
         QString objecttype;
+        bool operator==(const Line&) const = default;
     };
     // An object of <ornaments_inc_knots_and_beads>.
     struct Object
@@ -49,6 +53,7 @@ struct TOXSFile
         int direction = 0;
         bool petit = false;
         bool placed = true; // false: the position or palette index is missing or invalid
+        bool operator==(const Object&) const = default;
     };
 
     int chartwidth = 0, chartheight = 0;
@@ -65,6 +70,8 @@ struct TOXSFile
     QList<std::pair<QString, int>> damaged;
     // Sections of <chart> this reader does not know, by element name.
     QList<std::pair<QString, int>> unknownSections;
+
+    bool operator==(const TOXSFile&) const = default;
 };
 
 // Limits of the reader: a file beyond them is refused as a whole.
@@ -72,12 +79,18 @@ inline constexpr qint64 kOxsMaxBytes = 512ll * 1024 * 1024;
 inline constexpr qint64 kOxsMaxElements = 20'000'000;
 inline constexpr int kOxsMaxDepth = 32;
 
+// How parseOXS reads the bulk of the full stitches: recognised straight from the bytes when they
+// have the plain form programs write (the result is always that of the plain reading), or
+// with the XML reader alone.
+enum class OxsParsing { Fast, Plain };
+
 // Parses the bytes of an OXS file into `file`. Throws QuillError naming `fileName` when the
 // XML is not well-formed, holds a document type declaration (no DTD, no entities), exceeds the
 // limits above, its outermost element is not <chart>, or the chart size is missing or not from
 // 1 to 32767 cells each way. Single damaged elements are not errors: they are counted in
 // `file.damaged` and left out.
-void parseOXS(TOXSFile& file, const QByteArray& bytes, const QString& fileName);
+void parseOXS(TOXSFile& file, const QByteArray& bytes, const QString& fileName,
+              OxsParsing parsing = OxsParsing::Fast);
 // Reads the file `filename` into `file` (as parseOXS; also fails when it cannot be opened or
 // is larger than kOxsMaxBytes).
 void readOXSFile(TOXSFile& file, const QString& filename);

@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRandomGenerator>
 #include <QXmlStreamReader>
 #include <optional>
 
@@ -681,4 +682,99 @@ TEST_F(OxsFileTest, CommandLineReadsAndWritesOxsFiles)
     QFile written(path(QStringLiteral("out.oxs")));
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_TRUE(written.readAll().startsWith("<?xml"));
+}
+
+namespace {
+
+// Parses `bytes` both ways: both refuse the file, or both read the same.
+void expectSameReading(const QByteArray& bytes)
+{
+    TOXSFile fast, plain;
+    QString fastError, plainError;
+    try {
+        parseOXS(fast, bytes, QStringLiteral("x.oxs"), OxsParsing::Fast);
+    } catch (const QuillError& e) {
+        fastError = e.message();
+    }
+    try {
+        parseOXS(plain, bytes, QStringLiteral("x.oxs"), OxsParsing::Plain);
+    } catch (const QuillError& e) {
+        plainError = e.message();
+    }
+    EXPECT_EQ(fastError, plainError);
+    if (plainError.isEmpty()) {
+        EXPECT_TRUE(fast == plain) << "full stitches " << fast.fullstitches.size() << " / "
+                                   << plain.fullstitches.size();
+    }
+}
+
+QByteArray chartWith(const QByteArray& body)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<chart>\n"
+           "<properties chartwidth=\"9\" chartheight=\"9\"/>\n" + body + "\n</chart>\n";
+}
+
+} // namespace
+
+TEST(OxsParsing, ScannedFullStitchesReadAsTheXmlReaderReadsThem)
+{
+    const QByteArray rows[] = {
+        "<fullstitches>\n <stitch x=\"1\" y=\"2\" palindex=\"3\"/>\n <stitch x=\"4\" y=\"5\" palindex=\"6\"/>\n</fullstitches>",
+        "<fullstitches ><stitch palindex='3' y = '2' x='1' extra=\"z\"/><stitch\tx=\"0\"\ny=\"0\" palindex=\"1\" /></fullstitches>",
+        // Values the attribute reading takes or refuses.
+        "<fullstitches><stitch x=\" 5\" y=\"6.0\" palindex=\"1,0\"/><stitch x=\"a\" y=\"1\" palindex=\"1\"/>"
+        "<stitch x=\"1\" y=\"1\"/><stitch/><stitch x=\"-3\" y=\"1234567890\" palindex=\"+2\"/></fullstitches>",
+        // Forms the scan leaves to the XML reader.
+        "<fullstitches><!-- a comment --><stitch x=\"1\" y=\"1\" palindex=\"1\"/></fullstitches>",
+        "<fullstitches><stitch x=\"&#52;\" y=\"1\" palindex=\"1\"/></fullstitches>",
+        "<fullstitches><stitch x=\"1&amp;\" y=\"1\" palindex=\"1\"/></fullstitches>",
+        "<fullstitches><stitch x=\"1\" y=\"1\" palindex=\"1\"></stitch></fullstitches>",
+        "<fullstitches><stitch x=\"1\" y=\"1\" palindex=\"1\"/><other/></fullstitches>",
+        "<fullstitches><stitch x=\"1\" y=\"1\" palindex=\"\xc3\xa9\"/></fullstitches>",
+        "<fullstitches>text<stitch x=\"1\" y=\"1\" palindex=\"1\"/></fullstitches>",
+        "<fullstitches a=\"b\"><stitch x=\"1\" y=\"1\" palindex=\"1\"/></fullstitches>",
+        "<fullstitches/>",
+        // Not well-formed: both refuse.
+        "<fullstitches><stitch x=\"1\" x=\"2\" y=\"1\" palindex=\"1\"/></fullstitches>",
+        "<fullstitches><stitch x=\"1\"y=\"1\" palindex=\"1\"/></fullstitches>",
+        "<fullstitches><stitch x=\"1\" y=\"1\" palindex=\"1\"/>",
+        "<fullstitches><stitch x=\"1\" y=\"1\" palindex=\"1\"/></fullstitches></fullstitches>",
+        // The first "<fullstitches" of the bytes is no element; a later one is.
+        "<!-- <fullstitches> <stitch x=\"1\" y=\"1\" palindex=\"1\"/> --><fullstitches><stitch x=\"2\" y=\"2\" palindex=\"2\"/></fullstitches>",
+        "<![CDATA[<fullstitches>]]><fullstitches><stitch x=\"2\" y=\"2\" palindex=\"2\"/></fullstitches>",
+        "<?note <fullstitches> <stitch x=\"1\" y=\"1\" palindex=\"1\"/></fullstitches> ?><fullstitches><?quillmark-scanned-section 0?></fullstitches>",
+        // Two sections: both are read.
+        "<fullstitches><stitch x=\"1\" y=\"1\" palindex=\"1\"/></fullstitches><fullstitches><stitch x=\"2\" y=\"2\" palindex=\"2\"/></fullstitches>",
+        // Inside another section the element is another's.
+        "<palette><fullstitches><stitch x=\"1\" y=\"1\" palindex=\"1\"/></fullstitches></palette>",
+    };
+    for (const QByteArray& body : rows) {
+        SCOPED_TRACE(body.toStdString());
+        expectSameReading(chartWith(body));
+    }
+
+    // Random sections from pieces of both kinds, some cut short.
+    const QByteArray pieces[] = {
+        "<stitch x=\"%1\" y=\"%2\" palindex=\"%3\"/>", " ", "\n  ", "\t",
+        "<stitch y='%2' x='%1' palindex='%3' />", "<stitch x=\"%1\" y=\"%2\"/>",
+        "<stitch x=\"%1.5\" y=\"%2\" palindex=\"%3\"/>", "<!--c-->", "<stitch x=\"%1\" x=\"%2\"/>",
+        "<b/>", "&#32;", "<stitch x=\"%1\" y=\"%2\" palindex=\"%3\" petit=\"TRUE\"/>"};
+    QRandomGenerator rng(20261213);
+    for (int round = 0; round < 300; ++round) {
+        QByteArray body = "<fullstitches>";
+        const int count = rng.bounded(12);
+        for (int k = 0; k < count; ++k) {
+            QString piece = QString::fromLatin1(pieces[rng.bounded(int(std::size(pieces)))]);
+            body += piece.replace("%1", QString::number(rng.bounded(-2, 12)))
+                        .replace("%2", QString::number(rng.bounded(12)))
+                        .replace("%3", QString::number(rng.bounded(4)))
+                        .toLatin1();
+        }
+        body += "</fullstitches>";
+        QByteArray bytes = chartWith(body);
+        if (rng.bounded(8) == 0)
+            bytes.truncate(rng.bounded(int(bytes.size())));
+        SCOPED_TRACE(bytes.toStdString());
+        expectSameReading(bytes);
+    }
 }
