@@ -1,6 +1,7 @@
 // Opening an OXS file of 500 x 500 cells with a full stitch in every cell (60 threads in short
 // random runs) should take under 0.3 s: reading the file, parsing the XML and making the design.
-// Writing the same design, and parsing alone, are measured beside it.
+// Writing the same design, and parsing alone (with and without the scan of the full stitches),
+// are measured beside it.
 #include "BenchDesign.h"
 #include "files/DesignFile.h"
 #include "files/OxsFile.h"
@@ -62,16 +63,18 @@ void BM_OpenOxs500(benchmark::State& state)
 }
 BENCHMARK(BM_OpenOxs500)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
+// Argument 0: the scan of the full stitches; 1: the XML reader alone.
 void BM_ParseOxs500(benchmark::State& state)
 {
     const QByteArray& bytes = data().bytes;
+    const OxsParsing parsing = state.range(0) == 0 ? OxsParsing::Fast : OxsParsing::Plain;
     for (auto _ : state) {
         TOXSFile file;
-        parseOXS(file, bytes, QStringLiteral("full.oxs"));
+        parseOXS(file, bytes, QStringLiteral("full.oxs"), parsing);
         benchmark::DoNotOptimize(file.fullstitches.size());
     }
 }
-BENCHMARK(BM_ParseOxs500)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_ParseOxs500)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_WriteOxs500(benchmark::State& state)
 {
