@@ -1,5 +1,6 @@
 #include "OxsImport.h"
 
+#include "OxsBrand.h"
 #include "core/LargeMemory.h"
 #include "core/QuillError.h"
 #include "core/TStitch.h"
@@ -12,14 +13,6 @@
 #include <optional>
 
 namespace {
-
-// The brand a palette stands for: its catalogue name without a version (" v1.0").
-QString brandOf(const QString& catalogueName)
-{
-    static const QRegularExpression version(QStringLiteral("^(.+) v\\S+$"));
-    const QRegularExpressionMatch m = version.match(catalogueName);
-    return m.hasMatch() ? m.captured(1) : catalogueName;
-}
 
 // The catalogue name that `requested` stands for: itself when present, else the smallest name.
 QString installedPalette(const TStitch& st, const QString& requested)
@@ -43,7 +36,7 @@ ItemNumber splitNumber(const TStitch& st, QString text)
     ItemNumber out;
     qsizetype best = 0;
     for (const auto& [name, table] : st.ColorPalettes) {
-        for (const QString& brand : {name, brandOf(name)}) {
+        for (const QString& brand : {name, oxsBrandOf(name)}) {
             if (brand.size() <= best || !text.startsWith(brand, Qt::CaseInsensitive))
                 continue;
             if (text.size() > brand.size() && !text.at(brand.size()).isSpace())
@@ -150,7 +143,7 @@ QHash<int, ColorKey> resolveThreads(const TOXSFile& file, const TStitch& st, Oxs
                                         "installed to take its colours."),
                          {QDir::toNativeSeparators(design.report.fileName)});
     design.colors = *palette;
-    const QString brand = brandOf(design.palette);
+    const QString brand = oxsBrandOf(design.palette);
 
     QHash<int, ColorKey> threads;
     for (const Item& it : items) {

@@ -2,6 +2,7 @@
 #include "OxsFile.h"
 
 #include "BuildConfig.h"
+#include "OxsBrand.h"
 #include "core/PatternDocument.h"
 #include "core/Product.h"
 #include "core/SafeSave.h"
@@ -34,14 +35,6 @@ QString xmlText(const QString& text)
         out += c;
     }
     return out;
-}
-
-// The brand of the design's palette as the originator writes it before a thread number.
-QString brandOf(const QString& catalogueName)
-{
-    static const QRegularExpression version(QStringLiteral("^(.+) v\\S+$"));
-    const QRegularExpressionMatch m = version.match(catalogueName);
-    return m.hasMatch() ? m.captured(1) : catalogueName;
 }
 
 // "DMC    310", "Anchor 403": the brand in a field of six, a blank, the number.
@@ -154,7 +147,7 @@ QByteArray oxsBytes(const PatternDocument& doc)
     attr("palettecount", QString::number(colours.size()));
 
     xml.writeStartElement(QStringLiteral("palette"));
-    const QString brand = brandOf(st.fcolorsName);
+    const QString brand = oxsBrandOf(st.fcolorsName);
     const auto item = [&](int index, const QString& number, const QString& name, ColorKey colour,
                           const QString& symbol) {
         xml.writeEmptyElement(QStringLiteral("palette_item"));
