@@ -318,7 +318,8 @@ void MainWindow::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     if (!m_shownOnce) {
         m_shownOnce = true;
-        command(Command::ProductMode)->setChecked(true);
+        // Switches the product mode on (updateActions() checks it once the window shows).
+        updateActions();
     }
     applyProductMode();
 }
