@@ -107,7 +107,7 @@ bool symbolFontHasGlyph(const QRawFont& font, char32_t code)
 }
 
 void drawSymbol(QPainter& painter, const QRawFont& font, char32_t code, QPointF topLeft,
-                const QColor& ink)
+                const QColor& ink, bool asText)
 {
     if (!font.isValid())
         return;
@@ -115,12 +115,22 @@ void drawSymbol(QPainter& painter, const QRawFont& font, char32_t code, QPointF 
     if (index == 0)
         return;
     const QPaintEngine* engine = painter.paintEngine();
-    if (engine && engine->type() != QPaintEngine::Raster) {
+    if (asText && engine && engine->type() != QPaintEngine::Raster) {
         const QRawFont textFont = textFontLike(font);
         QGlyphRun run;
         run.setRawFont(textFont.isValid() ? textFont : font);
-        run.setGlyphIndexes({index});
-        run.setPositions({QPointF(0, 0)});
+        // A space follows every symbol: text extraction would otherwise join the symbols of
+        // neighbouring cells into one word (they are closer than a word gap), and a reader
+        // could no longer tell the cells apart. The space draws nothing.
+        const quint32 space = glyphIndexOf(font, U' ');
+        if (space != 0 && space != index) {
+            const QList<QPointF> adv = font.advancesForGlyphIndexes(QList<quint32>{index});
+            run.setGlyphIndexes({index, space});
+            run.setPositions({QPointF(0, 0), QPointF(adv.isEmpty() ? 0.0 : adv.first().x(), 0)});
+        } else {
+            run.setGlyphIndexes({index});
+            run.setPositions({QPointF(0, 0)});
+        }
         painter.save();
         painter.setPen(ink);
         painter.drawGlyphRun(QPointF(topLeft.x(), topLeft.y() + font.ascent()), run);

@@ -24,9 +24,10 @@ bool symbolFontHasGlyph(const QRawFont& font, char32_t code);
 
 // Draws `code` with its top-left corner at `topLeft` (the baseline at the font's ascent). On
 // a vector device (a PDF page, a printer) the glyph is written as text in the font, so that a
-// reader's text extraction returns the symbol; on pictures its outline is filled.
+// reader's text extraction returns the symbol as a word of its own (a space follows it); on
+// pictures, and with `asText` false on every device, its outline is filled.
 void drawSymbol(QPainter& painter, const QRawFont& font, char32_t code, QPointF topLeft,
-                const QColor& ink);
+                const QColor& ink, bool asText = true);
 
 // The text extent of `code`: its advance width and the font's height (ascent + descent).
 QSizeF symbolExtent(const QRawFont& font, char32_t code);

@@ -403,7 +403,7 @@ TEST_F(JobFixture, APdfInAMissingFolderIsAFailure)
     preview.pagewidthReal = 100;
     preview.pageheightReal = 100;
     preview.pixelsPerInch = 72;
-    EXPECT_THROW(PdfPageTarget("/nonexistent-folder/x/chart.pdf", preview, "t"), QuillError);
+    EXPECT_THROW(PdfPageTarget("/nonexistent-folder/x/chart.pdf", preview, PdfInfo{"t", {}, {}}), QuillError);
 }
 
 // --- the runner ---
