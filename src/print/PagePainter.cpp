@@ -133,20 +133,30 @@ QRawFont PagePainter::State::symbolFont(int heightPx)
     return f;
 }
 
-QSize PagePainter::State::symbolExtent(const QRawFont& font, const QString& symbol) const
+const PreparedSymbol& PagePainter::State::prepared(const QRawFont& font, const QString& symbol)
 {
-    if (symbol.isEmpty())
+    const char32_t code = symbol.size() == 1 ? char32_t(symbol.at(0).unicode()) : symbol.toUcs4().value(0);
+    const std::pair<qint64, char32_t> key(qRound64(font.pixelSize() * 1024), code);
+    auto it = m_prepared.constFind(key);
+    if (it == m_prepared.cend())
+        it = m_prepared.insert(key, prepareSymbol(font, code));
+    return *it;
+}
+
+QSize PagePainter::State::symbolExtent(const QRawFont& font, const QString& symbol)
+{
+    if (symbol.isEmpty() || !font.isValid())
         return {};
-    const QSizeF e = ::symbolExtent(font, symbol.toUcs4().value(0));
+    const QSizeF e = prepared(font, symbol).extent;
     return QSize(Rnd(e.width()), Rnd(e.height()));
 }
 
 void PagePainter::State::drawSymbolAt(const QRawFont& font, const QString& symbol, QPoint topLeft,
                                       const QColor& ink, bool asText)
 {
-    if (symbol.isEmpty())
+    if (symbol.isEmpty() || !font.isValid())
         return;
-    drawSymbol(painter(), font, symbol.toUcs4().value(0), topLeft, ink, asText);
+    drawPreparedSymbol(painter(), prepared(font, symbol), topLeft, ink, asText);
     target.markUsed();
 }
 

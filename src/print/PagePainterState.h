@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QPoint>
 #include <QRawFont>
+#include "core/SymbolFont.h"
 #include <QRect>
 #include <functional>
 #include <memory>
@@ -85,7 +86,7 @@ struct PagePainter::State
     // --- symbols ---
     // The design's symbol font with a text height (ascent + descent) of `heightPx` pixels.
     QRawFont symbolFont(int heightPx);
-    QSize symbolExtent(const QRawFont& font, const QString& symbol) const;
+    QSize symbolExtent(const QRawFont& font, const QString& symbol);
     // With `asText` false the glyph is drawn as an outline on every device, so that text
     // extraction does not find it (a symbol that marks a stitch, not a cell).
     void drawSymbolAt(const QRawFont& font, const QString& symbol, QPoint topLeft,
@@ -98,7 +99,10 @@ struct PagePainter::State
     void drawKeyEntry(const TMyColor& entry, const QRect& rect);
 
 private:
+    // The symbol `symbol` of `font` prepared once per job.
+    const PreparedSymbol& prepared(const QRawFont& font, const QString& symbol);
     QHash<int, QRawFont> m_symbolFonts;
+    QHash<std::pair<qint64, char32_t>, PreparedSymbol> m_prepared;
 };
 
 // The extent of the grid line at `pos` along one axis as it is drawn: a line of `width` pixels
