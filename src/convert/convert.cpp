@@ -1,1 +1,0 @@
-// Anchor of the convert library; its sources sit beside this file.

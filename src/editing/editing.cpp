@@ -1,1 +1,0 @@
-// Anchor of the editing library; its sources sit beside this file.

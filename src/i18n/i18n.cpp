@@ -1,1 +1,0 @@
-// Anchor of the i18n library; its sources sit beside this file.

@@ -1,1 +1,0 @@
-// Anchor of the library library; its sources sit beside this file.

@@ -1,1 +1,0 @@
-// Anchor of the palettes library; its sources sit beside this file.

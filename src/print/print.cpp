@@ -1,1 +1,0 @@
-// Anchor of the print library; its sources sit beside this file.

@@ -1,1 +1,0 @@
-// Anchor of the session library; its sources sit beside this file.

@@ -1,1 +1,0 @@
-// Anchor of the view library; its sources sit beside this file.
