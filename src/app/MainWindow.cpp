@@ -91,7 +91,10 @@ void MainWindow::FormCreate(const QString& fileArgument)
         const QFileInfo file(fileArgument);
         const QString path = file.absoluteFilePath();
         try {
-            applyDesignFile(doc, readDesignFile(path), &m_ghost);
+            OxsReport report;
+            applyDesignFile(doc, readDesignFile(path), &m_ghost, &report);
+            if (!report.isEmpty())
+                m_startupMessages << report.text(&st);
             st.PatternsPath = QDir::toNativeSeparators(file.absolutePath() + QLatin1Char('/'));
             MRUListInsert(path);
             opened = true;
@@ -315,7 +318,8 @@ void MainWindow::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     if (!m_shownOnce) {
         m_shownOnce = true;
-        command(Command::ProductMode)->setChecked(true);
+        // Switches the product mode on (updateActions() checks it once the window shows).
+        updateActions();
     }
     applyProductMode();
 }

@@ -6,10 +6,13 @@
 #include "core/ui/ColorPanel.h"
 #include "editing/TActions.h"
 #include "editing/ToolController.h"
+#include "i18n/LanguageFile.h"
 #include "view/ChartView.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QComboBox>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -39,6 +42,7 @@ void MainWindow::updateActions()
         // "Save" needs unsaved changes as well.
         {C::Save, s.save && !st.fileSaved()},
         {C::SaveAs, s.save},
+        {C::ExportOxs, s.save},
         {C::ReopenMenu, !st.RecentFiles.isEmpty()},
         {C::Print, s.print},
         {C::Undo, m_history->canUndo()},
@@ -71,15 +75,29 @@ void MainWindow::updateActions()
         command(c)->setVisible(false);
     command(C::HomePage)->setVisible(m_homePageShown);
 
-    // Exactly the current mode's tool is pressed.
-    for (QAction* a : m_commands.tools())
-        a->setChecked(a->property(CommandRegistry::kModeKey).toInt() == int(mode));
+    // Exactly the current mode's tool is pressed (the shape tools' too), even when its own
+    // mode was chosen again.
+    for (QAction* a : m_toolGroup->actions())
+        if (const QVariant m = a->property(CommandRegistry::kModeKey); m.isValid())
+            a->setChecked(m.toInt() == int(mode));
     const bool grid = m_view->gridVisible(), symbols = m_view->symbolsVisible();
     command(C::ViewNone)->setChecked(!grid && !symbols);
     command(C::ViewGrid)->setChecked(grid && !symbols);
     command(C::ViewSymbols)->setChecked(!grid && symbols);
     command(C::ViewGridSymbols)->setChecked(grid && symbols);
     command(C::ShowBackStitches)->setChecked(m_view->backStitchesVisible());
+    // The product mode is on from the window's first showing.
+    command(C::ProductMode)->setChecked(m_shownOnce);
+    // The menus of choices: the pen size, the zoom step, the language in use.
+    const QList<QAction*> pens = m_penMenu->actions();
+    for (int i = 0; i < pens.size(); ++i)
+        pens[i]->setChecked(i + 1 == st.pensize());
+    const QList<QAction*> zooms = m_zoomMenu->actions();
+    for (int i = 0; i < zooms.size(); ++i)
+        zooms[i]->setChecked(i == m_view->zoomIndex());
+    const QString language = LanguageFile::fileNameOf(st.DefaultLanguage);
+    for (QAction* a : m_languagesMenu->actions())
+        a->setChecked(a->statusTip() == language);
 
     // The controls beside the commands follow the same states.
     m_penButton->setEnabled(s.tools && ToolController::penEnabled(mode));

@@ -104,6 +104,7 @@ void MainWindow::connectCommands()
         {C::OpenAs, [this] { OpenTemplateAs1Click(); }},
         {C::Save, [this] { MenuSaveClick(); }},
         {C::SaveAs, [this] { MenuSaveAsClick(); }},
+        {C::ExportOxs, [this] { MenuExportOxsClick(); }},
         {C::Convert, [this] { MenuConvertClick(); }},
         {C::Print, [this] { MenuPrintClick(); }},
         {C::Exit, [this] { close(); }},
@@ -194,7 +195,7 @@ void MainWindow::createToolBar()
     }
     createToolButtons();
     // Every tool's key on the window itself, so that hidden tool buttons keep their keys.
-    ToolKeys::bind(this);
+    ToolKeys::bind(this, m_commands, *m_shapes);
     m_ghostCommands->addButton(m_toolBar);
     m_toolBar->addSeparator();
     m_drawColor = new QLabel(m_toolBar);
@@ -228,17 +229,17 @@ void MainWindow::rebuildLanguagesMenu()
         old->setObjectName(QString());
         old->deleteLater();
     }
-    const QString current = LanguageFile::fileNameOf(stitch().DefaultLanguage);
     for (const LanguageEntry& language : ReadLanguages(stitch())) {
         QAction* a = m_languagesMenu->addAction(language.caption);
         a->setObjectName(QStringLiteral("Language_") + language.caption);
         a->setStatusTip(language.fileName);
         a->setToolTip(language.caption);
         a->setCheckable(true);
-        a->setChecked(language.fileName == current);
         const QString fileName = language.fileName;
         connect(a, &QAction::triggered, this, [this, fileName] { MenuLanguageClick(fileName); });
     }
+    // The language in use shows checked.
+    updateActions();
 }
 
 bool MainWindow::MenuLanguageClick(const QString& fileName)

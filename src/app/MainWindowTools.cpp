@@ -120,13 +120,13 @@ void MainWindow::createToolActions()
     auto penChanged = [this](int size) {
         if (size >= 1 && size <= 4)
             m_penButton->setIcon(ToolIcons::penIcon(size));
-        for (QAction* a : m_penMenu->actions())
-            a->setChecked(m_penMenu->actions().indexOf(a) + 1 == size);
+        updateActions();
     };
     connect(&st, &TStitch::pensizeChanged, this, penChanged);
 
-    m_shapes = new ShapeToolBar(this, st, *m_tools, *m_view, m_toolGroup,
-                                command(Command::ShowBackStitches));
+    m_shapes = new ShapeToolBar(this, st, *m_tools, *m_view, m_toolGroup);
+    connect(m_shapes, &ShapeToolBar::backStitchesNeeded, this, [this] { setBackStitchesShown(true); });
+    connect(m_shapes, &ShapeToolBar::toolChosen, this, &MainWindow::updateActions);
 
     // "Change character ..." follows the draw colour's use.
     connect(&st, &TStitch::drawcolorChanged, this, &MainWindow::updateActions);
@@ -240,8 +240,6 @@ void MainWindow::syncToolButtons()
     m_penButton->setMenu(ToolController::penMenu(mode) ? m_penMenu : nullptr);
     m_penButton->setIcon(ToolController::penMenu(mode) ? ToolIcons::penIcon(stitch().pensize())
                                                        : ToolIcons::penIcon(1));
-    for (QAction* a : m_penMenu->actions())
-        a->setChecked(m_penMenu->actions().indexOf(a) + 1 == stitch().pensize());
     updateActions();
 }
 
@@ -256,9 +254,7 @@ void MainWindow::setZoom(int value)
     if (index >= 0)
         m_zoomList->setCurrentIndex(index);
     m_zoomButton->setText(m_view->zoomCaption());
-    const QList<QAction*> entries = m_zoomMenu->actions();
-    for (int i = 0; i < entries.size(); ++i)
-        entries[i]->setChecked(i == index);
+    updateActions();
 }
 
 void MainWindow::setVisibility(bool grid, bool symbols)

@@ -1,5 +1,6 @@
 #include "ShapeToolBar.h"
 
+#include "Commands.h"
 #include "ShapeIcons.h"
 #include "ToolKeys.h"
 #include "core/ColorTypes.h"
@@ -19,7 +20,7 @@
 namespace {
 
 // The property the window's tool group reads to know an action's mode.
-const char* kModeKey = "toolMode";
+const char* const kModeKey = CommandRegistry::kModeKey;
 
 // Escape reaches the window when the focused control does not use it; the tools end what
 // they have pending (a polyline) and let it go on.
@@ -42,18 +43,17 @@ private:
 } // namespace
 
 ShapeToolBar::ShapeToolBar(QWidget* window, TStitch& stitch, ToolController& tools,
-                           ChartView& view, QActionGroup* toolGroup, QAction* showBackStitches)
+                           ChartView& view, QActionGroup* toolGroup)
     : QObject(window), m_window(window), m_stitch(stitch), m_tools(tools), m_view(view), m_viewAlive(&view),
-      m_group(toolGroup), m_showBackStitches(showBackStitches),
-      m_preview(std::make_unique<PreviewLayer>())
+      m_group(toolGroup), m_preview(std::make_unique<PreviewLayer>())
 {
-    m_line = makeTool("ButtonDrawLine", modLine);
+    m_line = makeTool(ShapeAction::Line, "ButtonDrawLine", modLine);
     m_line->setIcon(ShapeIcons::icon(ShapeIcons::Line));
     connect(m_line, &QAction::triggered, this, &ShapeToolBar::ButtonDrawLineClick);
 
     // The rectangle and circle buttons repeat the last choice of their menus; the keys choose
     // the empty (plain key) or filled (with Shift) figure outright.
-    m_rectangle = makeTool("ButtonDrawRectangle", modRectangle);
+    m_rectangle = makeTool(ShapeAction::Rectangle, "ButtonDrawRectangle", modRectangle);
     m_rectangle->setIcon(ShapeIcons::icon(ShapeIcons::Rectangle));
     connect(m_rectangle, &QAction::triggered, this, [this] {
         if (m_tools.fillMode() == fillFull)
@@ -61,7 +61,7 @@ ShapeToolBar::ShapeToolBar(QWidget* window, TStitch& stitch, ToolController& too
         else
             ButtonRectangleClick();
     });
-    m_circle = makeTool("ButtonDrawCircle", modCircle);
+    m_circle = makeTool(ShapeAction::Circle, "ButtonDrawCircle", modCircle);
     m_circle->setIcon(ShapeIcons::icon(ShapeIcons::Circle));
     connect(m_circle, &QAction::triggered, this, [this] {
         if (m_tools.fillMode() == fillFull)
@@ -69,19 +69,26 @@ ShapeToolBar::ShapeToolBar(QWidget* window, TStitch& stitch, ToolController& too
         else
             ButtonCircleClick();
     });
-    m_inlineBorder = makeTool("ButtonInlineBorder", modInlineBorder);
+    m_inlineBorder = makeTool(ShapeAction::InlineBorder, "ButtonInlineBorder", modInlineBorder);
     m_inlineBorder->setIcon(ShapeIcons::icon(ShapeIcons::InlineBorder));
     connect(m_inlineBorder, &QAction::triggered, this, &ShapeToolBar::ButtonInlineBorderClick);
-    m_outlineBorder = makeTool("ButtonOutlineBorder", modOutlineBorder);
+    m_outlineBorder = makeTool(ShapeAction::OutlineBorder, "ButtonOutlineBorder", modOutlineBorder);
     m_outlineBorder->setIcon(ShapeIcons::icon(ShapeIcons::OutlineBorder));
     connect(m_outlineBorder, &QAction::triggered, this, &ShapeToolBar::ButtonOutlineBorderClick);
-    m_outline = makeTool("ButtonOutline", modOutline);
+    m_outline = makeTool(ShapeAction::Outline, "ButtonOutline", modOutline);
     m_outline->setIcon(ShapeIcons::icon(ShapeIcons::Outline));
     connect(m_outline, &QAction::triggered, this, &ShapeToolBar::ButtonOutlineClick);
 
     // The menus of the fill-mode drop-down. Their entries are children of the window, where
     // the keys U, Shift+U, C and Shift+C find them (ToolKeys).
-    struct Entry { QMenu* menu; const char* name; ShapeIcons::Kind icon; void (ShapeToolBar::*click)(); };
+    struct Entry
+    {
+        QMenu* menu;
+        ShapeAction id;
+        const char* name;
+        ShapeIcons::Kind icon;
+        void (ShapeToolBar::*click)();
+    };
     m_popupRectangle = new QMenu(window);
     m_popupRectangle->setObjectName(QStringLiteral("PopupRectangle"));
     m_popupCircle = new QMenu(window);
@@ -89,16 +96,16 @@ ShapeToolBar::ShapeToolBar(QWidget* window, TStitch& stitch, ToolController& too
     m_popupOutlineBorder = new QMenu(window);
     m_popupOutlineBorder->setObjectName(QStringLiteral("PopupOutlineBorder"));
     const Entry entries[] = {
-        {m_popupRectangle, "MenuRectangle", ShapeIcons::Rectangle, &ShapeToolBar::ButtonRectangleClick},
-        {m_popupRectangle, "MenuFilledRectangle", ShapeIcons::FilledRectangle,
+        {m_popupRectangle, ShapeAction::RectangleEntry, "MenuRectangle", ShapeIcons::Rectangle, &ShapeToolBar::ButtonRectangleClick},
+        {m_popupRectangle, ShapeAction::FilledRectangleEntry, "MenuFilledRectangle", ShapeIcons::FilledRectangle,
          &ShapeToolBar::ButtonFilledRectangleClick},
-        {m_popupCircle, "MenuCircle", ShapeIcons::Circle, &ShapeToolBar::ButtonCircleClick},
-        {m_popupCircle, "MenuFilledCircle", ShapeIcons::FilledCircle, &ShapeToolBar::ButtonFilledCircleClick},
-        {m_popupOutlineBorder, "MenuCornerRound", ShapeIcons::CornerRound, &ShapeToolBar::MenuCornerRoundClick},
-        {m_popupOutlineBorder, "MenuCornerSharp", ShapeIcons::CornerSharp, &ShapeToolBar::MenuCornerSharpClick},
+        {m_popupCircle, ShapeAction::CircleEntry, "MenuCircle", ShapeIcons::Circle, &ShapeToolBar::ButtonCircleClick},
+        {m_popupCircle, ShapeAction::FilledCircleEntry, "MenuFilledCircle", ShapeIcons::FilledCircle, &ShapeToolBar::ButtonFilledCircleClick},
+        {m_popupOutlineBorder, ShapeAction::CornerRound, "MenuCornerRound", ShapeIcons::CornerRound, &ShapeToolBar::MenuCornerRoundClick},
+        {m_popupOutlineBorder, ShapeAction::CornerSharp, "MenuCornerSharp", ShapeIcons::CornerSharp, &ShapeToolBar::MenuCornerSharpClick},
     };
     for (const Entry& e : entries) {
-        QAction* a = makeAction(e.name, e.menu);
+        QAction* a = makeAction(e.id, e.name, e.menu);
         a->setIcon(ShapeIcons::icon(e.icon));
         e.menu->addAction(a);
         connect(a, &QAction::triggered, this, e.click);
@@ -117,16 +124,17 @@ ShapeToolBar::~ShapeToolBar()
         m_view.setPreviewOverlay(nullptr);
 }
 
-QAction* ShapeToolBar::makeAction(const char* name, QObject* owner)
+QAction* ShapeToolBar::makeAction(ShapeAction id, const char* name, QObject* owner)
 {
     auto* a = new QAction(owner);
     a->setObjectName(QString::fromLatin1(name));
+    m_actions[size_t(id)] = a;
     return a;
 }
 
-QAction* ShapeToolBar::makeTool(const char* name, TMode mode)
+QAction* ShapeToolBar::makeTool(ShapeAction id, const char* name, TMode mode)
 {
-    QAction* a = makeAction(name, m_window);
+    QAction* a = makeAction(id, name, m_window);
     a->setProperty(kModeKey, int(mode));
     a->setCheckable(true);
     m_group->addAction(a);
@@ -160,22 +168,23 @@ void ShapeToolBar::translate()
         t.a->setToolTip(text);
     }
     // The rectangle and circle buttons name both of their keys.
-    const struct { QAction* a; const char* hint; const char* empty; const char* filled; } figures[] = {
-        {m_rectangle, "Draw rectangle", "MenuRectangle", "MenuFilledRectangle"},
-        {m_circle, "Draw circle", "MenuCircle", "MenuFilledCircle"}};
-    const struct { const char* name; const char* caption; } captions[] = {
-        {"MenuRectangle", "Rectangle"}, {"MenuFilledRectangle", "Filled rectangle"},
-        {"MenuCircle", "Circle"}, {"MenuFilledCircle", "Filled circle"},
-        {"MenuCornerRound", "Corner round"}, {"MenuCornerSharp", "Corner sharp"}};
+    using S = ShapeAction;
+    const struct { QAction* a; const char* hint; S empty; S filled; } figures[] = {
+        {m_rectangle, "Draw rectangle", S::RectangleEntry, S::FilledRectangleEntry},
+        {m_circle, "Draw circle", S::CircleEntry, S::FilledCircleEntry}};
+    const struct { S id; const char* caption; } captions[] = {
+        {S::RectangleEntry, "Rectangle"}, {S::FilledRectangleEntry, "Filled rectangle"},
+        {S::CircleEntry, "Circle"}, {S::FilledCircleEntry, "Filled circle"},
+        {S::CornerRound, "Corner round"}, {S::CornerSharp, "Corner sharp"}};
     // A menu entry shows its key in the menu's shortcut column.
-    for (const auto& c : captions)
-        if (auto* a = m_window->findChild<QAction*>(QString::fromLatin1(c.name))) {
-            const QString key = ToolKeys::keyText(a);
-            a->setText(key.isEmpty() ? tr(c.caption) : tr(c.caption) + QLatin1Char('\t') + key);
-        }
+    for (const auto& c : captions) {
+        QAction* a = action(c.id);
+        const QString key = ToolKeys::keyText(a);
+        a->setText(key.isEmpty() ? tr(c.caption) : tr(c.caption) + QLatin1Char('\t') + key);
+    }
     for (const auto& f : figures) {
-        const auto* empty = m_window->findChild<QAction*>(QString::fromLatin1(f.empty));
-        const auto* filled = m_window->findChild<QAction*>(QString::fromLatin1(f.filled));
+        const QAction* empty = action(f.empty);
+        const QAction* filled = action(f.filled);
         const QString text = tr(f.hint) + QStringLiteral(" (") + ToolKeys::keyText(empty)
             + QStringLiteral("; ") + filled->text().section(QLatin1Char('\t'), 0, 0)
             + QStringLiteral(": ") + ToolKeys::keyText(filled) + QLatin1Char(')');
@@ -233,69 +242,58 @@ void ShapeToolBar::setFillMode(TFillMode mode)
     modeChanged(m_tools.mode());
 }
 
-namespace {
-// The pressed button follows the mode even when its own mode was chosen again.
-void pressCurrent(QActionGroup* group, TMode mode)
-{
-    for (QAction* a : group->actions())
-        if (a->property(kModeKey).isValid())
-            a->setChecked(a->property(kModeKey).toInt() == int(mode));
-}
-} // namespace
-
 void ShapeToolBar::ButtonDrawLineClick()
 {
     m_tools.Setmode(modLine);
-    pressCurrent(m_group, m_tools.mode());
+    emit toolChosen();
 }
 
 void ShapeToolBar::ButtonRectangleClick()
 {
     m_tools.Setmode(modRectangle);
     setFillMode(fillNone);
-    pressCurrent(m_group, m_tools.mode());
+    emit toolChosen();
 }
 
 void ShapeToolBar::ButtonFilledRectangleClick()
 {
     m_tools.Setmode(modRectangle);
     setFillMode(fillFull);
-    pressCurrent(m_group, m_tools.mode());
+    emit toolChosen();
 }
 
 void ShapeToolBar::ButtonCircleClick()
 {
     m_tools.Setmode(modCircle);
     setFillMode(fillNone);
-    pressCurrent(m_group, m_tools.mode());
+    emit toolChosen();
 }
 
 void ShapeToolBar::ButtonFilledCircleClick()
 {
     m_tools.Setmode(modCircle);
     setFillMode(fillFull);
-    pressCurrent(m_group, m_tools.mode());
+    emit toolChosen();
 }
 
 void ShapeToolBar::ButtonInlineBorderClick()
 {
     m_tools.Setmode(modInlineBorder);
-    pressCurrent(m_group, m_tools.mode());
+    emit toolChosen();
 }
 
 void ShapeToolBar::ButtonOutlineBorderClick()
 {
     m_tools.Setmode(modOutlineBorder);
-    pressCurrent(m_group, m_tools.mode());
+    emit toolChosen();
 }
 
 void ShapeToolBar::ButtonOutlineClick()
 {
     // The outline lays back stitches: they are shown first.
-    if (m_showBackStitches && !m_showBackStitches->isChecked())
-        m_showBackStitches->setChecked(true);
+    emit backStitchesNeeded();
     m_tools.Setmode(modOutline);
-    pressCurrent(m_group, m_tools.mode());
+    emit toolChosen();
 }
 
 void ShapeToolBar::MenuCornerRoundClick()

@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <array>
 #include <memory>
 
 class ChartView;
@@ -19,16 +20,23 @@ class QToolButton;
 class TStitch;
 class ToolController;
 
+// The actions made here: the tools on the tool bar, then the entries of the fill-mode menus.
+enum class ShapeAction {
+    Line, Rectangle, Circle, InlineBorder, OutlineBorder, Outline,
+    RectangleEntry, FilledRectangleEntry, CircleEntry, FilledCircleEntry, CornerRound, CornerSharp
+};
+
 class ShapeToolBar : public QObject
 {
     Q_OBJECT
 public:
     // Makes the actions (members of the window's tool group, so exactly one tool shows
-    // pressed) and puts the preview layer over `view`. `showBackStitches` is the action that
-    // shows back stitches, pressed before the outline tool starts.
+    // pressed) and puts the preview layer over `view`.
     ShapeToolBar(QWidget* window, TStitch& stitch, ToolController& tools, ChartView& view,
-                 QActionGroup* toolGroup, QAction* showBackStitches);
+                 QActionGroup* toolGroup);
     ~ShapeToolBar() override;
+
+    QAction* action(ShapeAction id) const { return m_actions[size_t(id)]; }
 
     // Puts the tool buttons and the fill-mode drop-down on the tool bar.
     void addButtons(QToolBar* bar);
@@ -53,9 +61,15 @@ public:
     QToolButton* fillButton() const { return m_fillButton; }
     PreviewLayer& previewLayer() const { return *m_preview; }
 
+signals:
+    // The outline tool lays back stitches: they are to be shown before it starts.
+    void backStitchesNeeded();
+    // A tool was chosen (possibly the current one again): the pressed button follows the mode.
+    void toolChosen();
+
 private:
-    QAction* makeAction(const char* name, QObject* owner);
-    QAction* makeTool(const char* name, TMode mode);
+    QAction* makeAction(ShapeAction id, const char* name, QObject* owner);
+    QAction* makeTool(ShapeAction id, const char* name, TMode mode);
     void setFillHint(const char* hint);
     void showCells(const QList<QPoint>& cells);
 
@@ -65,9 +79,9 @@ private:
     ChartView& m_view;
     QPointer<ChartView> m_viewAlive;
     QActionGroup* m_group;
-    QAction* m_showBackStitches;
     std::unique_ptr<PreviewLayer> m_preview;
 
+    std::array<QAction*, size_t(ShapeAction::CornerSharp) + 1> m_actions{};
     QAction* m_line = nullptr;
     QAction* m_rectangle = nullptr;
     QAction* m_circle = nullptr;

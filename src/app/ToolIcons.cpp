@@ -21,8 +21,6 @@ void page(QPainter& p, const QRectF& r)
         p.drawLine(QPointF(r.left() + 2, y), QPointF(r.right() - 2, y));
 }
 
-
-// A small chart of cells: the pen, the view modes and the highlight draw on it.
 // A picture in `r`: a sun and a hill, `alpha` opaque.
 void landscape(QPainter& p, const QRectF& r, int alpha)
 {
@@ -33,6 +31,7 @@ void landscape(QPainter& p, const QRectF& r, int alpha)
     p.drawEllipse(QRectF(r.left() + r.width() * 0.1, r.top(), r.width() * 0.35, r.width() * 0.35));
 }
 
+// A small chart of cells: the pen, the view modes and the highlight draw on it.
 void cells(QPainter& p, const QRectF& r, int n, bool grid)
 {
     p.setPen(QPen(kInk, 1));
@@ -74,19 +73,16 @@ void pencil(QPainter& p)
 const QColor kRed(0xC8, 0x30, 0x30);
 const QColor kGreen(0x30, 0x98, 0x48);
 
-QIcon drawn(ToolIcons::Kind kind)
+// The file and clipboard commands: a page, a printer, scissors.
+bool paintDocumentIcon(QPainter& p, ToolIcons::Kind kind)
 {
-    QPixmap pm(24, 24);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
     switch (kind) {
     case ToolIcons::New:
         page(p, QRectF(5.5, 2.5, 13, 19));
         p.setPen(QPen(kAccent, 2));
         p.drawLine(QPointF(16, 14), QPointF(16, 22));
         p.drawLine(QPointF(12, 18), QPointF(20, 18));
-        break;
+        return true;
     case ToolIcons::Print:
         page(p, QRectF(7.5, 2.5, 9, 8));
         p.setPen(QPen(kInk, 1));
@@ -96,7 +92,7 @@ QIcon drawn(ToolIcons::Kind kind)
         p.drawRect(QRectF(6.5, 15.5, 11, 6));
         p.setBrush(kAccent);
         p.drawEllipse(QPointF(18, 12), 1, 1);
-        break;
+        return true;
     case ToolIcons::Cut: {
         p.setPen(QPen(kInk, 1.6));
         p.setBrush(Qt::NoBrush);
@@ -105,12 +101,12 @@ QIcon drawn(ToolIcons::Kind kind)
         p.setPen(QPen(QColor(0x70, 0x70, 0x80), 1.6));
         p.drawLine(QPointF(9, 15.5), QPointF(17, 3));
         p.drawLine(QPointF(15, 15.5), QPointF(7, 3));
-        break;
+        return true;
     }
     case ToolIcons::Copy:
         page(p, QRectF(3.5, 2.5, 11, 14));
         page(p, QRectF(9.5, 7.5, 11, 14));
-        break;
+        return true;
     case ToolIcons::Paste:
         p.setPen(QPen(kInk, 1));
         p.setBrush(QColor(0xC0, 0x90, 0x50));
@@ -118,7 +114,16 @@ QIcon drawn(ToolIcons::Kind kind)
         p.setBrush(QColor(0xA0, 0xA0, 0xA8));
         p.drawRect(QRectF(7.5, 2.5, 6, 4));
         page(p, QRectF(10.5, 9.5, 10, 12));
-        break;
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The view commands: the grid, the previews, the ghost picture, the zoom, the view modes.
+bool paintViewIcon(QPainter& p, ToolIcons::Kind kind)
+{
+    switch (kind) {
     case ToolIcons::View:
         p.setPen(QPen(kInk, 1));
         p.setBrush(kPaper);
@@ -131,19 +136,19 @@ QIcon drawn(ToolIcons::Kind kind)
         p.setPen(QPen(kAccent, 1.5));
         p.drawLine(QPointF(8, 8), QPointF(11.5, 11.5));
         p.drawLine(QPointF(11.5, 8), QPointF(8, 11.5));
-        break;
+        return true;
     case ToolIcons::RealPreview:
         p.setPen(QPen(kInk, 1.2));
         p.setBrush(kPaper);
         p.drawEllipse(QPointF(12, 12), 9.5, 6);
         p.setBrush(kAccent);
         p.drawEllipse(QPointF(12, 12), 3.5, 3.5);
-        break;
+        return true;
     case ToolIcons::ShadowOverlay:
         // A faint picture lying over a grid of cells.
         cells(p, QRectF(2.5, 2.5, 19, 19), 3, true);
         landscape(p, QRectF(4.5, 5, 15, 14), 120);
-        break;
+        return true;
     case ToolIcons::ShadowWindow:
         // The picture in a window of its own.
         p.setPen(QPen(kInk, 1));
@@ -151,18 +156,54 @@ QIcon drawn(ToolIcons::Kind kind)
         p.drawRect(QRectF(2.5, 3.5, 19, 17));
         p.fillRect(QRectF(3, 4, 18, 3), QColor(0x60, 0x80, 0xB0));
         landscape(p, QRectF(5.5, 8.5, 13, 10), 170);
-        break;
+        return true;
+    case ToolIcons::ZoomIn:
+    case ToolIcons::ZoomOut:
+        p.setPen(QPen(kInk, 1.6));
+        p.setBrush(kPaper);
+        p.drawEllipse(QPointF(10, 10), 7, 7);
+        p.setPen(QPen(kInk, 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(15.5, 15.5), QPointF(21, 21));
+        p.setPen(QPen(kAccent, 2));
+        p.drawLine(QPointF(6.5, 10), QPointF(13.5, 10));
+        if (kind == ToolIcons::ZoomIn)
+            p.drawLine(QPointF(10, 6.5), QPointF(10, 13.5));
+        return true;
+    case ToolIcons::ViewNone:
+    case ToolIcons::ViewSymbols:
+    case ToolIcons::ViewGrid:
+    case ToolIcons::ViewBoth: {
+        const bool grid = kind == ToolIcons::ViewGrid || kind == ToolIcons::ViewBoth;
+        const bool symbols = kind == ToolIcons::ViewSymbols || kind == ToolIcons::ViewBoth;
+        cells(p, QRectF(2.5, 2.5, 19, 19), 3, grid);
+        p.fillRect(QRectF(9, 9, 6, 6), QColor(0xF0, 0xC0, 0xC0));
+        p.fillRect(QRectF(3, 15.3, 6, 6), QColor(0xC0, 0xE0, 0xC0));
+        if (symbols) {
+            symbolMark(p, QPointF(12, 12), 2);
+            symbolMark(p, QPointF(5.8, 18.2), 2);
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// The tools that lay or take colour: pencil, eraser, pipette, bucket, colour swap.
+bool paintDrawingToolIcon(QPainter& p, ToolIcons::Kind kind)
+{
+    switch (kind) {
     case ToolIcons::Draw:
         p.fillRect(QRectF(2, 14, 8, 8), kRed);
         pencil(p);
-        break;
+        return true;
     case ToolIcons::DrawQuarter:
         p.fillRect(QRectF(2, 18, 4, 4), kRed);
         p.setPen(QPen(kInk, 1));
         p.setBrush(Qt::NoBrush);
         p.drawRect(QRectF(1.5, 13.5, 9, 9));
         pencil(p);
-        break;
+        return true;
     case ToolIcons::Erase: {
         p.setPen(QPen(kInk, 1));
         QPolygonF band;
@@ -175,7 +216,7 @@ QIcon drawn(ToolIcons::Kind kind)
         p.drawPolygon(rubber);
         p.setPen(QPen(kInk, 1));
         p.drawLine(QPointF(12, 22), QPointF(22, 22));
-        break;
+        return true;
     }
     case ToolIcons::Pipette: {
         p.setPen(QPen(kInk, 1));
@@ -187,7 +228,7 @@ QIcon drawn(ToolIcons::Kind kind)
         p.drawPolygon(tube);
         p.setPen(QPen(kRed, 2));
         p.drawLine(QPointF(5, 19), QPointF(9, 15));
-        break;
+        return true;
     }
     case ToolIcons::Fill: {
         p.setPen(QPen(kInk, 1));
@@ -202,7 +243,7 @@ QIcon drawn(ToolIcons::Kind kind)
         p.drawPolygon(paint);
         p.setPen(QPen(kInk, 1.2));
         p.drawLine(QPointF(11, 3), QPointF(11, 11));
-        break;
+        return true;
     }
     case ToolIcons::ReplaceColor:
         p.setPen(QPen(kInk, 1));
@@ -218,7 +259,16 @@ QIcon drawn(ToolIcons::Kind kind)
         p.drawArc(QRectF(4, 12, 10, 10), 180 * 16, 90 * 16);
         p.drawLine(QPointF(4, 17), QPointF(2, 19));
         p.drawLine(QPointF(4, 17), QPointF(6, 19));
-        break;
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The other chart tools: the hand, the highlight, back stitches, the pen sizes, text.
+bool paintChartToolIcon(QPainter& p, ToolIcons::Kind kind)
+{
+    switch (kind) {
     case ToolIcons::Hand: {
         p.setPen(QPen(kInk, 1.6));
         const QPointF c(12, 12);
@@ -228,7 +278,7 @@ QIcon drawn(ToolIcons::Kind kind)
             p.drawLine(c + d * 9, c + d * 6 + n * 3);
             p.drawLine(c + d * 9, c + d * 6 - n * 3);
         }
-        break;
+        return true;
     }
     case ToolIcons::Highlight:
         cells(p, QRectF(2.5, 2.5, 19, 19), 3, false);
@@ -236,25 +286,13 @@ QIcon drawn(ToolIcons::Kind kind)
             const QRectF cell(3 + (i % 3) * 6.33, 3 + (i / 3) * 6.33, 6, 6);
             p.fillRect(cell, i == 4 || i == 2 || i == 6 ? kRed : QColor(0xDC, 0xDC, 0xDC));
         }
-        break;
+        return true;
     case ToolIcons::BackStitch:
         cells(p, QRectF(2.5, 2.5, 19, 19), 3, true);
         p.setPen(QPen(kGreen, 2.5, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(5, 19), QPointF(12, 12));
         p.drawLine(QPointF(12, 12), QPointF(19, 12));
-        break;
-    case ToolIcons::ZoomIn:
-    case ToolIcons::ZoomOut:
-        p.setPen(QPen(kInk, 1.6));
-        p.setBrush(kPaper);
-        p.drawEllipse(QPointF(10, 10), 7, 7);
-        p.setPen(QPen(kInk, 3, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(15.5, 15.5), QPointF(21, 21));
-        p.setPen(QPen(kAccent, 2));
-        p.drawLine(QPointF(6.5, 10), QPointF(13.5, 10));
-        if (kind == ToolIcons::ZoomIn)
-            p.drawLine(QPointF(10, 6.5), QPointF(10, 13.5));
-        break;
+        return true;
     case ToolIcons::Pen1:
     case ToolIcons::Pen2:
     case ToolIcons::Pen3:
@@ -270,23 +308,27 @@ QIcon drawn(ToolIcons::Kind kind)
                     continue;
                 p.fillRect(QRectF(2 + (dx + 1) * 5, 2 + (dy + 1) * 5, 4.5, 4.5), kInk);
             }
-        break;
+        return true;
     }
-    case ToolIcons::ViewNone:
-    case ToolIcons::ViewSymbols:
-    case ToolIcons::ViewGrid:
-    case ToolIcons::ViewBoth: {
-        const bool grid = kind == ToolIcons::ViewGrid || kind == ToolIcons::ViewBoth;
-        const bool symbols = kind == ToolIcons::ViewSymbols || kind == ToolIcons::ViewBoth;
-        cells(p, QRectF(2.5, 2.5, 19, 19), 3, grid);
-        p.fillRect(QRectF(9, 9, 6, 6), QColor(0xF0, 0xC0, 0xC0));
-        p.fillRect(QRectF(3, 15.3, 6, 6), QColor(0xC0, 0xE0, 0xC0));
-        if (symbols) {
-            symbolMark(p, QPointF(12, 12), 2);
-            symbolMark(p, QPointF(5.8, 18.2), 2);
-        }
-        break;
+    case ToolIcons::Text: {
+        // A letter T of stitched cells on a small chart.
+        cells(p, QRectF(1.5, 1.5, 20, 20), 5, true);
+        auto stitched = [&](int x, int y) { p.fillRect(QRectF(2 + x * 4, 2 + y * 4, 3.5, 3.5), kRed); };
+        for (int x = 0; x < 5; ++x)
+            stitched(x, 0);
+        for (int y = 1; y < 5; ++y)
+            stitched(2, y);
+        return true;
     }
+    default:
+        return false;
+    }
+}
+
+// The selection and what is done with a floating block.
+bool paintBlockIcon(QPainter& p, ToolIcons::Kind kind)
+{
+    switch (kind) {
     case ToolIcons::Selection: {
         // A dashed frame over a chart with a red handle at each corner.
         cells(p, QRectF(2.5, 2.5, 19, 19), 3, true);
@@ -297,7 +339,7 @@ QIcon drawn(ToolIcons::Kind kind)
         p.setBrush(kRed);
         for (const QPointF c : {QPointF(6.5, 6.5), QPointF(17.5, 6.5), QPointF(6.5, 17.5), QPointF(17.5, 17.5)})
             p.drawRect(QRectF(c - QPointF(1.5, 1.5), QSizeF(3, 3)));
-        break;
+        return true;
     }
     case ToolIcons::Merge:
         // A red block with an arrow laying it into the chart below.
@@ -308,7 +350,7 @@ QIcon drawn(ToolIcons::Kind kind)
         p.drawLine(QPointF(12, 15), QPointF(9.5, 12.5));
         p.drawLine(QPointF(12, 15), QPointF(14.5, 12.5));
         p.fillRect(QRectF(8.2, 16.2, 7.6, 5), kRed);
-        break;
+        return true;
     case ToolIcons::RotateRight:
     case ToolIcons::RotateLeft: {
         // A block and three quarters of a turn round it with the arrow's head at the end.
@@ -320,7 +362,7 @@ QIcon drawn(ToolIcons::Kind kind)
         const QPointF tip(right ? 3.5 : 20.5, 12);
         p.drawLine(tip, tip + QPointF(-3, -3.5));
         p.drawLine(tip, tip + QPointF(3, -3.5));
-        break;
+        return true;
     }
     case ToolIcons::MirrorHorz:
     case ToolIcons::MirrorVert: {
@@ -337,21 +379,23 @@ QIcon drawn(ToolIcons::Kind kind)
         p.drawPolygon(QPolygonF({QPointF(14, 5), QPointF(14, 19), QPointF(21, 19)}));
         p.setPen(QPen(kAccent, 1.2, Qt::DashLine));
         p.drawLine(QPointF(12, 2), QPointF(12, 22));
-        break;
-    }
-    case ToolIcons::Text: {
-        // A letter T of stitched cells on a small chart.
-        cells(p, QRectF(1.5, 1.5, 20, 20), 5, true);
-        auto stitched = [&](int x, int y) { p.fillRect(QRectF(2 + x * 4, 2 + y * 4, 3.5, 3.5), kRed); };
-        for (int x = 0; x < 5; ++x)
-            stitched(x, 0);
-        for (int y = 1; y < 5; ++y)
-            stitched(2, y);
-        break;
+        return true;
     }
     default:
-        break;
+        return false;
     }
+}
+
+QIcon drawn(ToolIcons::Kind kind)
+{
+    QPixmap pm(24, 24);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (auto paint : {paintDocumentIcon, paintViewIcon, paintDrawingToolIcon, paintChartToolIcon,
+                       paintBlockIcon})
+        if (paint(p, kind))
+            break;
     return QIcon(pm);
 }
 

@@ -58,6 +58,38 @@ TFRhodesEditor::TFRhodesEditor(TStitch& stitch, QWidget* parent)
     setObjectName(QStringLiteral("TFRhodesEditor"));
     setWindowTitle(tr_("Rhodes Editor"));
 
+    QToolBar* bar = buildToolBar();
+    buildListGroup();
+    QPushButton* close = buildButtons();
+    buildEditGroup();
+
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {m_new, m_edit, m_delete, m_ok, m_cancel})
+        buttons->addWidget(b);
+    auto* left = new QVBoxLayout;
+    left->addWidget(m_listGroup, 1);
+    left->addLayout(buttons);
+    auto* body = new QHBoxLayout;
+    body->addLayout(left);
+    body->addWidget(m_editGroup, 1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    bottom->addWidget(close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(bar);
+    layout->addLayout(body, 1);
+    layout->addLayout(bottom);
+
+    connectListAndButtons(close);
+    connectFields();
+
+    rebuildList();
+    afterChange();
+}
+
+// The tool bar: Draw and Erase, and the zoom between its two buttons.
+QToolBar* TFRhodesEditor::buildToolBar()
+{
     auto* bar = new QToolBar(this);
     m_draw = bar->addAction(tr_("Draw"));
     m_draw->setObjectName(QStringLiteral("ActDraw"));
@@ -76,6 +108,28 @@ TFRhodesEditor::TFRhodesEditor(TStitch& stitch, QWidget* parent)
     zoomIn->setObjectName(QStringLiteral("ToolButton6"));
     zoomIn->setToolTip(tr_("Zoom in"));
 
+    connect(m_draw, &QAction::triggered, this, [this] {
+        m_editor.setTool(RhodesEditor::toolDraw);
+        afterChange();
+    });
+    connect(m_erase, &QAction::triggered, this, [this] {
+        m_editor.setTool(RhodesEditor::toolErase);
+        afterChange();
+    });
+    connect(zoomOut, &QAction::triggered, this, [this] {
+        m_editor.zoomOut();
+        afterChange();
+    });
+    connect(zoomIn, &QAction::triggered, this, [this] {
+        m_editor.zoomIn();
+        afterChange();
+    });
+    return bar;
+}
+
+// The catalogue's list of rhodes.
+void TFRhodesEditor::buildListGroup()
+{
     m_listGroup = new QGroupBox(groupCaption(m_stitch, QStringLiteral("Rhodes list")), this);
     m_list = new QTreeWidget(m_listGroup);
     m_list->setObjectName(QStringLiteral("ListView1"));
@@ -86,7 +140,11 @@ TFRhodesEditor::TFRhodesEditor(TStitch& stitch, QWidget* parent)
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     auto* listLayout = new QVBoxLayout(m_listGroup);
     listLayout->addWidget(m_list);
+}
 
+// The buttons below the list and the window's Close button, which is returned.
+QPushButton* TFRhodesEditor::buildButtons()
+{
     auto button = [this](const char* name, const char* caption) {
         auto* b = new QPushButton(tr_(caption), this);
         b->setObjectName(QString::fromLatin1(name));
@@ -98,8 +156,12 @@ TFRhodesEditor::TFRhodesEditor(TStitch& stitch, QWidget* parent)
     m_delete = button("ButtonDelete", "Delete");
     m_ok = button("ButtonOK", "OK");
     m_cancel = button("ButtonCancel", "Cancel");
-    QPushButton* close = button("ButtonClose", "Close");
+    return button("ButtonClose", "Close");
+}
 
+// The rhode being edited: its size, its name and its drawing surface.
+void TFRhodesEditor::buildEditGroup()
+{
     m_editGroup = new QGroupBox(groupCaption(m_stitch, QStringLiteral("Rhode")), this);
     m_columns = new QSpinBox(m_editGroup);
     m_columns->setObjectName(QStringLiteral("Edit1"));
@@ -126,40 +188,11 @@ TFRhodesEditor::TFRhodesEditor(TStitch& stitch, QWidget* parent)
     editLayout->addLayout(fields);
     editLayout->addLayout(nameRow);
     editLayout->addWidget(scroll, 1);
+}
 
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {m_new, m_edit, m_delete, m_ok, m_cancel})
-        buttons->addWidget(b);
-    auto* left = new QVBoxLayout;
-    left->addWidget(m_listGroup, 1);
-    left->addLayout(buttons);
-    auto* body = new QHBoxLayout;
-    body->addLayout(left);
-    body->addWidget(m_editGroup, 1);
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    bottom->addWidget(close);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(bar);
-    layout->addLayout(body, 1);
-    layout->addLayout(bottom);
-
-    connect(m_draw, &QAction::triggered, this, [this] {
-        m_editor.setTool(RhodesEditor::toolDraw);
-        afterChange();
-    });
-    connect(m_erase, &QAction::triggered, this, [this] {
-        m_editor.setTool(RhodesEditor::toolErase);
-        afterChange();
-    });
-    connect(zoomOut, &QAction::triggered, this, [this] {
-        m_editor.zoomOut();
-        afterChange();
-    });
-    connect(zoomIn, &QAction::triggered, this, [this] {
-        m_editor.zoomIn();
-        afterChange();
-    });
+// Choosing in the list, and the list's buttons: each passes to the editor and shows its state.
+void TFRhodesEditor::connectListAndButtons(QPushButton* close)
+{
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, [this] {
         if (m_updating)
             return;
@@ -210,6 +243,11 @@ TFRhodesEditor::TFRhodesEditor(TStitch& stitch, QWidget* parent)
         afterChange();
     });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+// The rhode's name, size and drawing.
+void TFRhodesEditor::connectFields()
+{
     connect(m_name, &QLineEdit::textEdited, this, [this](const QString& text) {
         const int cursor = m_name->cursorPosition();
         m_editor.setName(text);
@@ -229,9 +267,6 @@ TFRhodesEditor::TFRhodesEditor(TStitch& stitch, QWidget* parent)
         afterChange();
     });
     connect(m_surface, &RhodesSurface::changed, this, [this] { afterChange(); });
-
-    rebuildList();
-    afterChange();
 }
 
 TFRhodesEditor::~TFRhodesEditor() = default;

@@ -12,6 +12,7 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
+class QToolBar;
 class QTreeWidget;
 class TStitch;
 
@@ -53,6 +54,12 @@ protected:
 
 private:
     QString tr_(const char* text) const;
+    QToolBar* buildToolBar();
+    void buildListGroup();
+    QPushButton* buildButtons();
+    void buildEditGroup();
+    void connectListAndButtons(QPushButton* close);
+    void connectFields();
     void rebuildList();
     void updateState();
     void afterChange();
