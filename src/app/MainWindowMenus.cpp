@@ -5,6 +5,7 @@
 #include "ToolIcons.h"
 #include "ToolKeys.h"
 #include "LibraryCommands.h"
+#include "PrintCommands.h"
 #include "core/Product.h"
 #include "core/QuillError.h"
 #include "core/ui/TFNewImage.h"
@@ -105,7 +106,7 @@ void MainWindow::connectCommands()
         {C::Save, [this] { MenuSaveClick(); }},
         {C::SaveAs, [this] { MenuSaveAsClick(); }},
         {C::Convert, [this] { MenuConvertClick(); }},
-        {C::Print, [this] { MenuPrintClick(); }},
+        {C::Print, [this] { m_printCommands->print(); }},
         {C::Exit, [this] { close(); }},
         {C::Undo, [this] { m_history->Undo(); }},
         {C::Redo, [this] { m_history->Redo(); }},
