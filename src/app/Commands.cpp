@@ -27,6 +27,7 @@ const CommandDef kDefs[kCommandCount] = {
     {C::ToolsMenu, "MenuTools", K::Menu, "Tools", 'T', "", 0, kNoIcon, kNotATool, false},
     {C::PaletteEditorMenu, "MenuPaletteEditor", K::Menu, "Palette editor", 'P', "", 0, kNoIcon, kNotATool, false},
     {C::ReopenMenu, "MenuReopen", K::Menu, "Reopen ...", 'R', "", 0, kNoIcon, kNotATool, false},
+    {C::ExportMenu, "MenuExport", K::Menu, "Export", 'E', "", 0, kNoIcon, kNotATool, false},
     {C::HelpMenu, "MenuHelp", K::Menu, "Help", 'H', "", 0, kNoIcon, kNotATool, false},
     {C::LanguagesMenu, "MenuLanguages", K::Menu, "Languages", 'L', "", 0, kNoIcon, kNotATool, false},
 
@@ -35,6 +36,7 @@ const CommandDef kDefs[kCommandCount] = {
     {C::OpenAs, "OpenTemplateAs1", K::Entry, "Open Template As ...", 'A', "", 0, kNoIcon, kNotATool, false},
     {C::Save, "MenuSave", K::Entry, "Save", 'S', "Ctrl+S", 0, I::Save, kNotATool, false},
     {C::SaveAs, "MenuSaveAs", K::Entry, "Save as ...", 'v', "Ctrl+Shift+S", 0, kNoIcon, kNotATool, false},
+    {C::ExportOxs, "MenuExportOxs", K::Entry, "OXS file ...", 'O', "", 0, kNoIcon, kNotATool, false},
     {C::Convert, "MenuConvert", K::Entry, "Convert Picture to Template ...", 'C', "", 0, kNoIcon, kNotATool, false},
     {C::Print, "MenuPrint", K::Entry, "Print ...", 'P', "Ctrl+P", 0, I::Print, kNotATool, false},
     {C::Exit, "MenuExit", K::Entry, "Exit", 'x', "Ctrl+Q", 0, kNoIcon, kNotATool, false},
@@ -120,8 +122,9 @@ const QList<MenuLayout>& menuLayouts()
 {
     static const QList<MenuLayout> layouts = {
         {C::FileMenu,
-         {e(C::New), e(C::Open), e(C::OpenAs), e(C::Save), e(C::SaveAs), e(C::ReopenMenu), kSeparator,
-          e(C::Convert), kSeparator, e(C::Print), kSeparator, e(C::Exit)}},
+         {e(C::New), e(C::Open), e(C::OpenAs), e(C::Save), e(C::SaveAs), e(C::ExportMenu),
+          e(C::ReopenMenu), kSeparator, e(C::Convert), kSeparator, e(C::Print), kSeparator,
+          e(C::Exit)}},
         {C::EditMenu,
          {e(C::Undo), e(C::Redo), kSeparator, e(C::Cut), e(C::Copy), e(C::Paste), e(C::Merge),
           kSeparator, e(C::AddToLibrary)}},
@@ -133,6 +136,7 @@ const QList<MenuLayout>& menuLayouts()
           e(C::Options)}},
         {C::PaletteEditorMenu, {e(C::NewPalette), e(C::EditPalette)}},
         {C::ReopenMenu, {}},
+        {C::ExportMenu, {e(C::ExportOxs)}},
         {C::HelpMenu,
          {e(C::HelpIndex), e(C::HomePage), e(C::CheckUpdates), kSeparator, e(C::About),
           e(C::ProductMode)}},

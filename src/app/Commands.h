@@ -19,9 +19,9 @@ class QWidget;
 enum class Command : int {
     // Menus and submenus; their action is the entry that opens them.
     FileMenu, EditMenu, ViewMainMenu, GridSymbolsMenu, ToolsMenu, PaletteEditorMenu, ReopenMenu,
-    HelpMenu, LanguagesMenu,
+    ExportMenu, HelpMenu, LanguagesMenu,
     // File
-    New, Open, OpenAs, Save, SaveAs, Convert, Print, Exit,
+    New, Open, OpenAs, Save, SaveAs, ExportOxs, Convert, Print, Exit,
     // Edit
     Undo, Redo, Cut, Copy, Paste, Merge, AddToLibrary,
     // View

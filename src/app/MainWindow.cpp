@@ -92,7 +92,10 @@ void MainWindow::FormCreate(const QString& fileArgument)
         const QFileInfo file(fileArgument);
         const QString path = file.absoluteFilePath();
         try {
-            applyDesignFile(doc, readDesignFile(path), &m_ghost);
+            OxsReport report;
+            applyDesignFile(doc, readDesignFile(path), &m_ghost, &report);
+            if (!report.isEmpty())
+                m_startupMessages << report.text(&st);
             st.PatternsPath = QDir::toNativeSeparators(file.absolutePath() + QLatin1Char('/'));
             MRUListInsert(path);
             opened = true;

@@ -187,6 +187,8 @@ public:
     // "Save" and "Save as ..."; true when the design was written.
     bool MenuSaveClick();
     bool MenuSaveAsClick();
+    // File > Export > "OXS file ...": the design as an OXS file; its name and saved state stay.
+    bool MenuExportOxsClick();
     // Opens a design file as the commands do: the start-up initialisation runs again, then the
     // file becomes the design. A file that cannot be read shows the error and leaves the open
     // design exactly as it was (false). `knitting` is the application mode to open in.

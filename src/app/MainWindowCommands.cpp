@@ -42,6 +42,7 @@ void MainWindow::updateActions()
         // "Save" needs unsaved changes as well.
         {C::Save, s.save && !st.fileSaved()},
         {C::SaveAs, s.save},
+        {C::ExportOxs, s.save},
         {C::ReopenMenu, !st.RecentFiles.isEmpty()},
         {C::Print, s.print},
         {C::Undo, m_history->canUndo()},

@@ -61,10 +61,11 @@ bool askApplicationMode(QWidget* parent, TStitch& st, bool* knitting)
 QStringList MainWindow::openDialogFilters()
 {
     TStitch& st = stitch();
-    return {st.translate(QStringLiteral("All design files")) + QStringLiteral(" (*.qvx *.stv *.qvxp)"),
+    return {st.translate(QStringLiteral("All design files")) + QStringLiteral(" (*.qvx *.stv *.qvxp *.oxs)"),
             st.translate(QStringLiteral("Brodora")) + QStringLiteral(" (*.qvx)"),
             st.translate(QStringLiteral("Tesselka")) + QStringLiteral(" (*.qvxp)"),
             QStringLiteral("Ravlin 1/2 (*.stv)"),
+            st.translate(QStringLiteral("OXS file")) + QStringLiteral(" (*.oxs)"),
             st.translate(QStringLiteral("All files")) + QStringLiteral(" (*)")};
 }
 
@@ -164,9 +165,10 @@ bool MainWindow::reinitialise(QStringList* warnings)
 bool MainWindow::applyOpenedFile(const DesignFileContent& content)
 {
     PatternDocument& doc = document();
+    OxsReport report;
     try {
         // The ghost picture of the old design goes; the file's own one (if any) comes.
-        applyDesignFile(doc, content, &m_ghost);
+        applyDesignFile(doc, content, &m_ghost, &report);
     } catch (const QuillError& e) {
         showMessage(QMessageBox::Critical, e.translated(stitch()));
         return false;
@@ -181,6 +183,9 @@ bool MainWindow::applyOpenedFile(const DesignFileContent& content)
     updateDrawColor();
     setFormCaption();
     updateActions();
+    // What an exchange file's threads became and what the design could not hold, in one message.
+    if (!report.isEmpty())
+        showMessage(QMessageBox::Information, report.text(&stitch()));
     return true;
 }
 
@@ -315,5 +320,39 @@ bool MainWindow::MenuSaveAsClick()
     if (!saveTo(name))
         return false;
     MRUListInsert(name);
+    return true;
+}
+
+// --- export ---
+
+bool MainWindow::MenuExportOxsClick()
+{
+    TStitch& st = stitch();
+    QFileDialog dialog(this, st.translate(QStringLiteral("Export as OXS file")), saveStartFolder());
+    dialog.setObjectName(QStringLiteral("ExportOxsDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // The replace question is asked below, after the extension is appended.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters({st.translate(QStringLiteral("OXS file")) + QStringLiteral(" (*.oxs)")});
+    dialog.setDefaultSuffix(QStringLiteral("oxs"));
+    dialog.selectFile(QFileInfo(st.filename()).completeBaseName() + QStringLiteral(".oxs"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    QString name = dialog.selectedFiles().first();
+    if (!isOxsFileName(name))
+        name += QStringLiteral(".oxs");
+    if (QFileInfo::exists(name)
+        && MyMessageDlg(st.translate(QStringLiteral("File already exists, do you want to replace it?")),
+                        QMessageBox::Yes | QMessageBox::No)
+            != QMessageBox::Yes)
+        return false;
+    try {
+        saveOxsFile(document(), name);
+    } catch (const QuillError& e) {
+        showMessage(QMessageBox::Critical, e.translated(st));
+        return false;
+    }
     return true;
 }

@@ -105,6 +105,7 @@ void MainWindow::connectCommands()
         {C::OpenAs, [this] { OpenTemplateAs1Click(); }},
         {C::Save, [this] { MenuSaveClick(); }},
         {C::SaveAs, [this] { MenuSaveAsClick(); }},
+        {C::ExportOxs, [this] { MenuExportOxsClick(); }},
         {C::Convert, [this] { MenuConvertClick(); }},
         {C::Print, [this] { m_printCommands->print(); }},
         {C::Exit, [this] { close(); }},

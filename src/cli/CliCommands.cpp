@@ -33,12 +33,15 @@ const char* kUsage =
     "                    make a new empty design; write it to OUT as a native design file\n"
     "                    (.qvxp), or print its summary without -o\n"
     "  save-as DESIGN -o OUT\n"
-    "                    open DESIGN (.qvxp, .qvx or .stv) as the application does and write it\n"
-    "                    to OUT as a native design file; a ghost picture beside DESIGN\n"
-    "                    (same name, .png) is written beside OUT\n"
+    "                    open DESIGN (.qvxp, .qvx, .stv or .oxs) as the application does and\n"
+    "                    write it to OUT as a native design file, or as an OXS file when OUT\n"
+    "                    ends in .oxs; a ghost picture beside a native or text DESIGN (same\n"
+    "                    name, .png) is written beside a native OUT. What opening an OXS file\n"
+    "                    changed or left out is listed on stderr\n"
     "  info DESIGN [--cells]\n"
     "                    open DESIGN as the application does and print it as one JSON object;\n"
-    "                    --cells adds the cells and quarters, row by row\n"
+    "                    --cells adds the cells and quarters, row by row (what opening an OXS\n"
+    "                    file changed or left out is listed on stderr)\n"
     "  convert PICTURE -o OUT [--size N] [--palette NAME] [--characters NAME] [--colors N]\n"
     "          [--dither none|floyd-steinberg|jarvis-judice-ninke|stucki|sierra-lite]\n"
     "          [--level 0..100] [--brightness B] [--contrast C] [--crop L,T,R,B]\n"
@@ -170,6 +173,15 @@ void printSummary(const PatternDocument& doc)
     out().flush();
 }
 
+// What opening an exchange file changed or left out, on stderr.
+void printReport(const OxsReport& report)
+{
+    if (report.isEmpty())
+        return;
+    err() << report.text() << "\n";
+    err().flush();
+}
+
 // The start-up initialisation; problems that did not stop it go to stderr.
 void initialise(Session& session)
 {
@@ -239,8 +251,13 @@ int commandSaveAs(Session& session, const QStringList& args)
 
     initialise(session);
     GhostPicture ghost;
-    openDesignFile(session.document(), input, &ghost);
-    saveDesignFile(session.document(), output, &ghost);
+    OxsReport report;
+    openDesignFile(session.document(), input, &ghost, &report);
+    printReport(report);
+    if (isOxsFileName(output))
+        saveOxsFile(session.document(), output);
+    else
+        saveDesignFile(session.document(), output, &ghost);
     return 0;
 }
 
@@ -252,7 +269,9 @@ int commandInfo(Session& session, const QStringList& args)
         return usageError(error);
 
     initialise(session);
-    openDesignFile(session.document(), input);
+    OxsReport report;
+    openDesignFile(session.document(), input, nullptr, &report);
+    printReport(report);
     const QJsonObject summary = designSummary(session.document(), opts.values.contains("--cells"));
     out() << QJsonDocument(summary).toJson(QJsonDocument::Indented);
     out().flush();

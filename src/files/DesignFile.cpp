@@ -40,7 +40,13 @@ QString ghostPictureFileName(const QString& designFile)
 bool isDesignFileName(const QString& path)
 {
     const QString ext = extensionOf(path);
-    return ext == QLatin1String(".qvxp") || ext == QLatin1String(".qvx") || ext == QLatin1String(".stv");
+    return ext == QLatin1String(".qvxp") || ext == QLatin1String(".qvx") || ext == QLatin1String(".stv")
+        || ext == QLatin1String(".oxs");
+}
+
+bool isOxsFileName(const QString& path)
+{
+    return extensionOf(path) == QLatin1String(".oxs");
 }
 
 QString nativeDesignFileName(const QString& path)
@@ -64,9 +70,13 @@ DesignFileContent readDesignFile(const QString& path)
     } else if (ext == QLatin1String(".stv")) {
         content.kind = DesignFileContent::Text;
         readSTVFile(content.stv, path);
+    } else if (ext == QLatin1String(".oxs")) {
+        content.kind = DesignFileContent::Exchange;
+        readOXSFile(content.oxs, path);
+        return content;
     } else {
         throw QuillError(QStringLiteral("Cannot open \"%1\": it is not a design file "
-                                        "(design files end in .qvxp, .qvx or .stv)."),
+                                        "(design files end in .qvxp, .qvx, .stv or .oxs)."),
                          {QDir::toNativeSeparators(path)});
     }
     const QString ghostFile = ghostPictureFileName(path);
@@ -78,22 +88,29 @@ DesignFileContent readDesignFile(const QString& path)
     return content;
 }
 
-void applyDesignFile(PatternDocument& doc, const DesignFileContent& content, GhostPicture* ghost)
+void applyDesignFile(PatternDocument& doc, const DesignFileContent& content, GhostPicture* ghost,
+                     OxsReport* report)
 {
-    if (content.kind == DesignFileContent::Native)
+    if (content.kind == DesignFileContent::Native) {
         applyQVX(doc, content.qvx, content.path);
-    else
+    } else if (content.kind == DesignFileContent::Text) {
         applySTV(doc, content.stv, content.path);
+    } else {
+        OxsReport r = applyOXS(doc, content.oxs, content.path);
+        if (report)
+            *report = std::move(r);
+    }
     if (ghost) {
         ghost->ghostPicture = content.ghostPicture;
         ghost->resample = false; // a picture read from a file is stretched pixel by pixel
     }
 }
 
-void openDesignFile(PatternDocument& doc, const QString& path, GhostPicture* ghost)
+void openDesignFile(PatternDocument& doc, const QString& path, GhostPicture* ghost,
+                    OxsReport* report)
 {
     const DesignFileContent content = readDesignFile(path);
-    applyDesignFile(doc, content, ghost);
+    applyDesignFile(doc, content, ghost, report);
 }
 
 void saveDesignFile(PatternDocument& doc, const QString& path, const GhostPicture* ghost,

@@ -247,6 +247,37 @@ void applySTV(PatternDocument& doc, const TSTVFile& f, const QString& filename)
     finishOpening(doc, filename);
 }
 
+OxsReport applyOXS(PatternDocument& doc, const TOXSFile& file, const QString& filename)
+{
+    TStitch& st = doc.stitch();
+    OxsDesign d = buildOxsDesign(file, st, filename);
+    const TCharacterInfo set = availableSet(st, st.defaultCharacters);
+
+    replaceDesign(doc, Rasters{std::move(d.cross), std::move(d.quarters)});
+    doc.DesignBackStitches = d.backStitches;
+    doc.DesignFrenchKnots = d.knots;
+    st.BackGroundColor = d.background;
+    st.setColorsname(d.palette);
+    st.Colors = d.colors;
+    st.setDrawcolor(d.colors.isEmpty() ? 0 : d.colors.at(0).first);
+    st.chars.Create(set.characters);
+    st.chars.CharsName = set.Name;
+    st.chars.ffontcharset = quint8(set.fontCharset);
+    doc.setSymbolFont(set.fontName);
+    if (!d.title.isEmpty())
+        st.Title = d.title;
+    st.comment = d.comment;
+    doc.CalcColorUsage();
+    if (!doc.ColorSymbolsList.isEmpty())
+        st.setDrawcolor(doc.ColorSymbolsList.first().Color);
+    st.fileMode = fmOpen;
+    st.setFilename(nativeDesignFileName(filename));
+    st.FileNameAssigned = false;
+    st.setFileSaved(true);
+    emit doc.designReset();
+    return d.report;
+}
+
 void LoadQVX(PatternDocument& doc, const QString& filename)
 {
     TQVXFile file;

@@ -6,6 +6,7 @@
 // background, then recounts, and marks the design opened from `filename` (with the native
 // extension, so that a later save writes a native file beside it).
 
+#include "OxsImport.h"
 #include "QvxFile.h"
 #include "StvFile.h"
 
@@ -18,6 +19,11 @@ bool symbolFontAvailable(const QString& fontName);
 
 void applyQVX(PatternDocument& doc, const TQVXFile& file, const QString& filename);
 void applySTV(PatternDocument& doc, const TSTVFile& file, const QString& filename);
+// An exchange file becomes a new design on the palette its threads choose, with the default
+// character set. It keeps no file name: `filename` with the native extension is only
+// suggested (FileNameAssigned stays false, so Save asks). Returns what became something else
+// or was left out.
+OxsReport applyOXS(PatternDocument& doc, const TOXSFile& file, const QString& filename);
 
 // Reads a native design file and makes it the design (ReadQVX, then applyQVX).
 void LoadQVX(PatternDocument& doc, const QString& filename);

@@ -637,10 +637,11 @@ TEST_F(FileCommandsTest, DialogsStartInTheRememberedFolders)
     EXPECT_TRUE(run(*w, "MenuTemplate", {choose(second + QStringLiteral("/x.qvxp"), &seen)}).done);
     EXPECT_EQ(seen.objectName, QStringLiteral("OpenDialog"));
     EXPECT_EQ(seen.directory, patterns);
-    EXPECT_EQ(seen.filters, QStringList({QStringLiteral("All design files (*.qvx *.stv *.qvxp)"),
+    EXPECT_EQ(seen.filters, QStringList({QStringLiteral("All design files (*.qvx *.stv *.qvxp *.oxs)"),
                                          QStringLiteral("Brodora (*.qvx)"),
                                          QStringLiteral("Tesselka (*.qvxp)"),
                                          QStringLiteral("Ravlin 1/2 (*.stv)"),
+                                         QStringLiteral("OXS file (*.oxs)"),
                                          QStringLiteral("All files (*)")}));
     EXPECT_EQ(QDir(st.PatternsPath).absolutePath(), patterns);
     EXPECT_TRUE(st.PatternsPath.endsWith(QDir::separator()));
@@ -861,3 +862,81 @@ TEST_F(FileCommandsTest, WizzardFollowsTheOpenedPictureAndTheCommandStatesReachT
 }
 
 } // namespace
+
+TEST_F(FileCommandsTest, OxsFileOpensWithItsReportAndTheDesignExportsAsOxs)
+{
+    // A chart of another program: a thread of a brand without a palette here, and a bead.
+    const QString oxs = file(QStringLiteral("chart.oxs"));
+    writeAll(oxs, R"(<?xml version="1.0" encoding="UTF-8"?>
+<chart>
+ <properties oxsversion="1.0" chartwidth="5" chartheight="4" charttitle="Tulip"/>
+ <palette>
+  <palette_item index="0" number="cloth" name="cloth" color="FFFFFF"/>
+  <palette_item index="1" number="DMC    310" name="Black" color="000000"/>
+  <palette_item index="2" number="Cosmo 99" name="Poppy" color="FF0000"/>
+ </palette>
+ <fullstitches><stitch x="1" y="1" palindex="1"/><stitch x="2" y="1" palindex="2"/></fullstitches>
+ <backstitches><backstitch x1="0" y1="0" x2="2.5" y2="2" palindex="1" objecttype="backstitch"/></backstitches>
+ <ornaments_inc_knots_and_beads><object x1="3" y1="3" palindex="1" objecttype="bead"/></ornaments_inc_knots_and_beads>
+</chart>
+)");
+    auto w = makeWindow();
+    TStitch& st = w->stitch();
+    PatternDocument& doc = w->document();
+    DialogSeen seen;
+    const Answers open = run(*w, "MenuTemplate", {choose(oxs, &seen), click(QStringLiteral("OK"))});
+    EXPECT_TRUE(open.done);
+    EXPECT_EQ(open.unexpected, 0);
+    EXPECT_TRUE(seen.filters.contains(QStringLiteral("OXS file (*.oxs)")));
+    // One message: the thread chosen for the other brand's item and what was left out.
+    ASSERT_EQ(open.texts.size(), 1);
+    EXPECT_TRUE(open.texts[0].contains(QStringLiteral("\"Cosmo 99 Poppy\" became DMC"))) << open.texts[0].toStdString();
+    EXPECT_TRUE(open.texts[0].contains(QStringLiteral("beads: 1"))) << open.texts[0].toStdString();
+    EXPECT_EQ(doc.width(), 5);
+    EXPECT_EQ(st.Title, QStringLiteral("Tulip"));
+    EXPECT_EQ(doc.DesignBackStitches.size(), 1);
+    EXPECT_EQ(st.RecentFiles, QStringList({oxs}));
+    // The design has no file of its own: after a change "Save" asks for a native name.
+    EXPECT_FALSE(st.FileNameAssigned);
+    draw(*w);
+    ASSERT_TRUE(saveEnabled(*w));
+    DialogSeen saveSeen;
+    EXPECT_TRUE(run(*w, "MenuSave", {choose(QString(), &saveSeen)}).done);
+    EXPECT_EQ(saveSeen.objectName, QStringLiteral("SaveDialog"));
+    EXPECT_EQ(QFileInfo(saveSeen.selected.value(0)).fileName(), QStringLiteral("chart.qvxp"));
+    EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("chart.qvxp"))));
+
+    // File > Export > "OXS file ...": the extension is added; the design keeps its name and
+    // its unsaved state.
+    QAction* exportOxs = w->command(Command::ExportOxs);
+    EXPECT_TRUE(exportOxs->isEnabled());
+    EXPECT_TRUE(w->command(Command::ExportMenu)->menu()->actions().contains(exportOxs));
+    DialogSeen exportSeen;
+    const Answers exported = run(*w, "MenuExportOxs", {choose(file(QStringLiteral("given")), &exportSeen)});
+    EXPECT_TRUE(exported.done);
+    EXPECT_EQ(exported.unexpected, 0);
+    EXPECT_EQ(exportSeen.filters, QStringList({QStringLiteral("OXS file (*.oxs)")}));
+    EXPECT_EQ(QFileInfo(exportSeen.selected.value(0)).fileName(), QStringLiteral("chart.oxs"));
+    EXPECT_FALSE(st.FileNameAssigned);
+    EXPECT_FALSE(st.fileSaved());
+    const QJsonObject shown = designSummary(doc, true);
+    // Read back beside the window, with the same catalogues.
+    TStitch other;
+    other.ColorPalettes = st.ColorPalettes;
+    other.characters = st.characters;
+    other.defaultPalette = st.defaultPalette;
+    other.defaultCharacters = st.defaultCharacters;
+    PatternDocument copy(other);
+    openDesignFile(copy, file(QStringLiteral("given.oxs")));
+    const QJsonObject read = designSummary(copy, true);
+    for (const char* part : {"cells", "quarters", "backStitches", "frenchKnots", "title"})
+        EXPECT_EQ(read[part], shown[part]) << part;
+
+    // An existing file is replaced only when the user agrees.
+    const QByteArray before = readAll(file(QStringLiteral("given.oxs")));
+    doc.updatePixel(4, 3, st.Colors.keys().at(9), true);
+    EXPECT_TRUE(run(*w, "MenuExportOxs", {choose(file(QStringLiteral("given.oxs"))), click(QStringLiteral("No"))}).done);
+    EXPECT_EQ(readAll(file(QStringLiteral("given.oxs"))), before);
+    EXPECT_TRUE(run(*w, "MenuExportOxs", {choose(file(QStringLiteral("given.oxs"))), click(QStringLiteral("Yes"))}).done);
+    EXPECT_NE(readAll(file(QStringLiteral("given.oxs"))), before);
+}

@@ -475,7 +475,7 @@ TEST_F(TranslationWalkTest, ChangedTranslationsReachTheWizardAndTheErrorsOfTheRe
     TStitch& st = w->stitch();
     const struct { const char* key; const char* text; } table[] = {
         {"Prev", "Zur\u00fcck"}, {"Wizard", "Assistent"}, {"Cancel", "Abbrechen"},
-        {"Cannot open \"%1\": it is not a design file (design files end in .qvxp, .qvx or .stv).",
+        {"Cannot open \"%1\": it is not a design file (design files end in .qvxp, .qvx, .stv or .oxs).",
          "\"%1\" ist keine Musterdatei."},
     };
     for (const auto& t : table)

@@ -55,7 +55,7 @@ TEST_F(DesignFileTest, OpensByExtension)
                 openDesignFile(doc(), file);
                 ADD_FAILURE() << "opened";
             } catch (const QuillError& e) {
-                EXPECT_TRUE(e.message().contains(".qvxp, .qvx or .stv")) << e.message().toStdString();
+                EXPECT_TRUE(e.message().contains(".qvxp, .qvx, .stv or .oxs")) << e.message().toStdString();
             }
             EXPECT_EQ(summary(), before);
             EXPECT_EQ(st().filename(), previous);
