@@ -1,5 +1,5 @@
 # Builds a MIME database from the installed file types alone: update-mime-database reports
-# XML it cannot use, and the database must hold both types with the native files' magic.
+# XML it cannot use, and the database must hold every type with the native files' magic.
 file(REMOVE_RECURSE ${SCRATCH})
 file(MAKE_DIRECTORY ${SCRATCH})
 file(COPY ${PREFIX}/share/mime/packages DESTINATION ${SCRATCH})
@@ -8,14 +8,14 @@ execute_process(COMMAND ${UPDATE_MIME_DATABASE} -V ${SCRATCH}
 if(NOT rc EQUAL 0 OR err MATCHES "(Error|Warning|Invalid|Unknown)")
   message(FATAL_ERROR "update-mime-database failed (${rc}):\n${out}\n${err}")
 endif()
-foreach(type x-quillmark-design x-ravlin-design)
+foreach(type x-quillmark-design x-ravlin-design x-oxs-chart)
   if(NOT EXISTS ${SCRATCH}/application/${type}.xml)
     message(FATAL_ERROR "the database has no type application/${type}")
   endif()
 endforeach()
 file(READ ${SCRATCH}/globs2 globs)
 foreach(glob "application/x-quillmark-design:\\*\\.qvxp" "application/x-quillmark-design:\\*\\.qvx\n"
-             "application/x-ravlin-design:\\*\\.stv")
+             "application/x-ravlin-design:\\*\\.stv" "application/x-oxs-chart:\\*\\.oxs")
   if(NOT globs MATCHES "${glob}")
     message(FATAL_ERROR "the database's globs lack ${glob}:\n${globs}")
   endif()
