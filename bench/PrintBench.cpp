@@ -1,6 +1,8 @@
 // Exporting every page of a 500 x 500 design with 200 colours: as PNG pictures (export pages
-// of 900 x 800 pixels) and as one PDF file (A4 pages at 300 dpi), in pages per second, beside
-// writing the same number of blank PNG pages (the floor: encoding and writing alone).
+// of 900 x 800 pixels) and as one PDF file (A4 pages at 300 dpi) in the classic layout and in
+// even tiles (with their cover, overlap 2 and key lines; the target is under one second), in
+// pages per second, beside writing the same number of blank PNG pages (the floor: encoding and
+// writing alone).
 #include "BenchDesign.h"
 
 #include "core/PatternDocument.h"
@@ -42,11 +44,14 @@ struct Layout
     QList<TMyColor> keys;
 };
 
-Layout layoutFor(bool exportPages)
+Layout layoutFor(bool exportPages, bool tiles = false)
 {
     PatternDocument& doc = design().doc;
     Layout l;
     l.options.exportMode = exportPages;
+    l.options.evenTiles = tiles;
+    l.options.overlap = tiles ? 2 : 0;
+    l.options.title = tiles;
     l.keys = buildKeyList(doc);
     const TLayoutInput input = layoutInputFor(doc, l.keys, {});
     l.preview.imagewidth = doc.width();
@@ -57,9 +62,9 @@ Layout layoutFor(bool exportPages)
     return l;
 }
 
-void exportAll(benchmark::State& state, TExportType type)
+void exportAll(benchmark::State& state, TExportType type, bool tiles = false)
 {
-    Layout l = layoutFor(type != etPDF);
+    Layout l = layoutFor(type != etPDF, tiles);
     QTemporaryDir dir;
     TExportRequest request;
     request.type = type;
@@ -79,6 +84,7 @@ void exportAll(benchmark::State& state, TExportType type)
 
 void BM_ExportPng(benchmark::State& state) { exportAll(state, etPNG); }
 void BM_ExportPdf(benchmark::State& state) { exportAll(state, etPDF); }
+void BM_ExportPdfTiles(benchmark::State& state) { exportAll(state, etPDF, true); }
 
 // The floor: as many blank export pages written as PNG files as the PNG export has pages.
 void BM_BlankPngPages(benchmark::State& state)
@@ -101,6 +107,7 @@ void BM_BlankPngPages(benchmark::State& state)
 
 BENCHMARK(BM_ExportPng)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_ExportPdf)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ExportPdfTiles)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_BlankPngPages)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace

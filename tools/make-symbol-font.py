@@ -13,6 +13,11 @@ Layout of the font:
 The symbols are sorted into shape families and laid out so that neighbouring codes come from
 different families: a palette whose neighbouring colours are similar gets symbols that look
 different. Codes are positions: 160 (no-break space) and 173 (soft hyphen) are visible symbols.
+  U+E000 + code  a copy of every symbol whose code is not a printable character (white space, a
+            control or format character, a combining mark): a PDF names each glyph by a
+            character that text extraction returns, and extraction drops or blanks those codes,
+            so a chart's PDF writes the copy's private-use character instead. The copy is a
+            glyph of its own, so that it is the only character that names it.
 
 The layout (`symbol_layout`) is plain data and is also read by make-character-sets.py.
 """
@@ -20,6 +25,7 @@ The layout (`symbol_layout`) is plain data and is also read by make-character-se
 import math
 import os
 import sys
+import unicodedata
 
 SOURCE = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 FAMILY = "KorvaldArtSymbols110"
@@ -27,6 +33,15 @@ REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUTPUT = os.path.join(REPO, "data", "fonts", FAMILY + ".ttf")
 
 FIRST_SYMBOL, LAST_SYMBOL = 160, 600
+
+# Private-use copies of the symbols whose codes are not printable characters.
+TEXT_ALIAS_BASE = 0xE000
+NOT_PRINTABLE = {"Cc", "Cf", "Cs", "Cn", "Zs", "Zl", "Zp", "Mn", "Mc", "Me"}
+
+
+def needs_text_alias(code):
+    return unicodedata.category(chr(code)) in NOT_PRINTABLE
+
 
 # Symbol cell in font units (em 2048): every symbol is centred on (CX, CY) within BOX.
 ADVANCE = 1800
@@ -325,6 +340,10 @@ def build():
         centre(g, CX, CY)
         _ensure_size(g)
         g.width = ADVANCE
+        if needs_text_alias(code):
+            alias = font.createChar(TEXT_ALIAS_BASE + code, g.glyphname + "_text")
+            alias.foreground = g.foreground
+            alias.width = g.width
 
     font.selection.all()
     font.round()

@@ -68,6 +68,11 @@ const char* kUsage =
     "\n"
     "Page options:\n"
     "%PAGEOPTIONS%"
+    "  --tiles lays the chart out in even tiles: the fewest pages that hold it, of even sizes,\n"
+    "  each with its ruler and repeating the last N columns and rows of its neighbours\n"
+    "  (--overlap N, 0 to 5, default 2; tinted), after a cover page and followed by the key as\n"
+    "  one line of text per thread; with back stitches, French knots or Rhodes stitches the\n"
+    "  chart pages come without them and then again with them.\n"
     "\n"
     "Exit status: 0 success, 1 wrong usage, 2 unreadable input or a failed write (one line on\n"
     "stderr; nothing is written then).\n";

@@ -59,7 +59,7 @@ QJsonObject layoutJson(const TPreview& p)
             {"KeyRestart", page.KeyRestart},
         });
     }
-    return QJsonObject{
+    QJsonObject layout{
         {"hpages", p.hpages},
         {"vpages", p.vpages},
         {"pageNumber", p.pageNumber},
@@ -67,6 +67,11 @@ QJsonObject layoutJson(const TPreview& p)
         {"metrics", metrics},
         {"pages", pages},
     };
+    // Even tiles: the columns and rows each tile repeats from its neighbours (within the
+    // pages' cell ranges).
+    if (p.tiles)
+        layout.insert(QStringLiteral("overlap"), p.overlap);
+    return layout;
 }
 
 int commandLayout(Session& session, const QStringList& args)

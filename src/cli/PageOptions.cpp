@@ -26,7 +26,11 @@ const Flag kFlags[] = {
     {"--info", &TPrintOptions::info, true},
     {"--contents", &TPrintOptions::contents, true},
     {"--stitch-steps", &TPrintOptions::stitchList, true},
+    {"--tiles", &TPrintOptions::evenTiles, true},
 };
+
+// Columns and rows a tile repeats from its neighbours when --overlap is not given.
+constexpr int kDefaultTileOverlap = 2;
 
 const std::pair<const char*, TPosition> kPositions[] = {
     {"left", pLeft}, {"top", pTop}, {"right", pRight}, {"bottom", pBottom}, {"separate", pSeparate}};
@@ -56,13 +60,13 @@ QString pageOptionsUsage()
         "          [--key left|top|right|bottom|separate] [--no-inline-border] [--page-numbers]\n"
         "          [--grid-numbers] [--backstitches-separate] [--no-legend-size] [--title-page]\n"
         "          [--no-design] [--no-legend] [--labels] [--info] [--contents] [--stitch-steps]\n"
-        "          [--paper a4|a3|letter] [--landscape]\n");
+        "          [--paper a4|a3|letter] [--landscape] [--tiles [--overlap N]]\n");
 }
 
 bool parsePageOptions(const QStringList& args, PageOptions& page, QStringList& rest,
                       QString& error)
 {
-    QString widthText, heightText, gridText;
+    QString widthText, heightText, gridText, overlapText;
     bool paperGiven = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -82,7 +86,7 @@ bool parsePageOptions(const QStringList& args, PageOptions& page, QStringList& r
             continue;
         const bool valued = a == QLatin1String("--width") || a == QLatin1String("--height")
             || a == QLatin1String("--grid") || a == QLatin1String("--key")
-            || a == QLatin1String("--paper");
+            || a == QLatin1String("--paper") || a == QLatin1String("--overlap");
         if (!valued) {
             rest << a;
             continue;
@@ -98,6 +102,8 @@ bool parsePageOptions(const QStringList& args, PageOptions& page, QStringList& r
             heightText = v;
         else if (a == QLatin1String("--grid"))
             gridText = v;
+        else if (a == QLatin1String("--overlap"))
+            overlapText = v;
         else if (a == QLatin1String("--key")) {
             bool known = false;
             for (const auto& [name, pos] : kPositions)
@@ -143,6 +149,19 @@ bool parsePageOptions(const QStringList& args, PageOptions& page, QStringList& r
         return false;
     if (!ex && page.grid)
         page.options.gridX = page.options.gridY = *page.grid;
+    if (!overlapText.isEmpty() && !page.options.evenTiles) {
+        error = QStringLiteral("--overlap sets the overlap of even tiles: add --tiles");
+        return false;
+    }
+    if (page.options.evenTiles) {
+        std::optional<int> overlap = kDefaultTileOverlap;
+        if (!overlapText.isEmpty()
+            && !number("--overlap", overlapText, 0, TPrintOptions::kMaxOverlap, overlap, error))
+            return false;
+        page.options.overlap = *overlap;
+        // The tiles' document opens with its cover page.
+        page.options.title = true;
+    }
     // As in the print dialog: the chart alone or the key alone is printed with the key on
     // pages of its own.
     if (page.options.design != page.options.legend)

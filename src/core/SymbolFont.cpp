@@ -106,29 +106,49 @@ bool symbolFontHasGlyph(const QRawFont& font, char32_t code)
     return font.isValid() && glyphIndexOf(font, code) != 0;
 }
 
-void drawSymbol(QPainter& painter, const QRawFont& font, char32_t code, QPointF topLeft,
-                const QColor& ink)
+PreparedSymbol prepareSymbol(const QRawFont& font, char32_t code)
 {
+    PreparedSymbol s;
     if (!font.isValid())
-        return;
-    const quint32 index = glyphIndexOf(font, code);
-    if (index == 0)
+        return s;
+    s.index = glyphIndexOf(font, code);
+    const QList<QPointF> adv = font.advancesForGlyphIndexes(QList<quint32>{s.index});
+    s.extent = QSizeF(adv.isEmpty() ? 0.0 : adv.first().x(), font.ascent() + font.descent());
+    s.ascent = font.ascent();
+    if (s.index == 0)
+        return s;
+    s.outline = font.pathForGlyph(s.index);
+    const QRawFont textFont = textFontLike(font);
+    s.textRun.setRawFont(textFont.isValid() ? textFont : font);
+    // A space follows every symbol: text extraction would otherwise join the symbols of
+    // neighbouring cells into one word (they are closer than a word gap), and a reader could
+    // no longer tell the cells apart. The space draws nothing.
+    const quint32 space = glyphIndexOf(font, U' ');
+    if (space != 0 && space != s.index) {
+        s.textRun.setGlyphIndexes({s.index, space});
+        s.textRun.setPositions({QPointF(0, 0), QPointF(s.extent.width(), 0)});
+    } else {
+        s.textRun.setGlyphIndexes({s.index});
+        s.textRun.setPositions({QPointF(0, 0)});
+    }
+    return s;
+}
+
+void drawPreparedSymbol(QPainter& painter, const PreparedSymbol& s, QPointF topLeft,
+                        const QColor& ink, bool asText)
+{
+    if (s.index == 0)
         return;
     const QPaintEngine* engine = painter.paintEngine();
-    if (engine && engine->type() != QPaintEngine::Raster) {
-        const QRawFont textFont = textFontLike(font);
-        QGlyphRun run;
-        run.setRawFont(textFont.isValid() ? textFont : font);
-        run.setGlyphIndexes({index});
-        run.setPositions({QPointF(0, 0)});
-        painter.save();
+    if (asText && engine && engine->type() != QPaintEngine::Raster) {
+        const QPen pen = painter.pen();
         painter.setPen(ink);
-        painter.drawGlyphRun(QPointF(topLeft.x(), topLeft.y() + font.ascent()), run);
-        painter.restore();
+        painter.drawGlyphRun(QPointF(topLeft.x(), topLeft.y() + s.ascent), s.textRun);
+        painter.setPen(pen);
         return;
     }
-    QPainterPath path = font.pathForGlyph(index);
-    path.translate(topLeft.x(), topLeft.y() + font.ascent());
+    QPainterPath path = s.outline;
+    path.translate(topLeft.x(), topLeft.y() + s.ascent);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(Qt::NoPen);
@@ -137,13 +157,15 @@ void drawSymbol(QPainter& painter, const QRawFont& font, char32_t code, QPointF 
     painter.restore();
 }
 
+void drawSymbol(QPainter& painter, const QRawFont& font, char32_t code, QPointF topLeft,
+                const QColor& ink, bool asText)
+{
+    drawPreparedSymbol(painter, prepareSymbol(font, code), topLeft, ink, asText);
+}
+
 QSizeF symbolExtent(const QRawFont& font, char32_t code)
 {
-    if (!font.isValid())
-        return {};
-    const quint32 index = glyphIndexOf(font, code);
-    const QList<QPointF> adv = font.advancesForGlyphIndexes(QList<quint32>{index});
-    return QSizeF(adv.isEmpty() ? 0.0 : adv.first().x(), font.ascent() + font.descent());
+    return prepareSymbol(font, code).extent;
 }
 
 void drawSymbolCentered(QPainter& painter, const QRawFont& font, char32_t code,

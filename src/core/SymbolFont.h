@@ -5,7 +5,9 @@
 // always without antialiasing.
 
 #include <QColor>
+#include <QGlyphRun>
 #include <QImage>
+#include <QPainterPath>
 #include <QPointF>
 #include <QRawFont>
 #include <QString>
@@ -24,9 +26,26 @@ bool symbolFontHasGlyph(const QRawFont& font, char32_t code);
 
 // Draws `code` with its top-left corner at `topLeft` (the baseline at the font's ascent). On
 // a vector device (a PDF page, a printer) the glyph is written as text in the font, so that a
-// reader's text extraction returns the symbol; on pictures its outline is filled.
+// reader's text extraction returns the symbol as a word of its own (a space follows it); on
+// pictures, and with `asText` false on every device, its outline is filled.
 void drawSymbol(QPainter& painter, const QRawFont& font, char32_t code, QPointF topLeft,
-                const QColor& ink);
+                const QColor& ink, bool asText = true);
+
+// A symbol of a font made ready to be drawn many times (a chart draws each symbol in every
+// cell of its colour): its glyph, its outline, the text run written on vector devices and its
+// extent. A glyph index 0: the font has no glyph for the code; nothing is drawn.
+struct PreparedSymbol
+{
+    quint32 index = 0;
+    QPainterPath outline; // baseline at y = 0
+    QGlyphRun textRun;
+    QSizeF extent;
+    qreal ascent = 0;
+};
+PreparedSymbol prepareSymbol(const QRawFont& font, char32_t code);
+// Draws a prepared symbol as drawSymbol does.
+void drawPreparedSymbol(QPainter& painter, const PreparedSymbol& symbol, QPointF topLeft,
+                        const QColor& ink, bool asText = true);
 
 // The text extent of `code`: its advance width and the font's height (ascent + descent).
 QSizeF symbolExtent(const QRawFont& font, char32_t code);

@@ -4,6 +4,7 @@
 
 #include "core/LargeMemory.h"
 #include "core/QuillError.h"
+#include "core/TStitch.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -61,7 +62,12 @@ QStringList exportPages(PrintJob& job, const TExportRequest& request,
     if (request.type == etPDF) {
         const QString folder = QFileInfo(request.path).absolutePath();
         makeExportFolder(folder);
-        PdfPageTarget target(request.path, preview, request.title);
+        const TStitch& stitch = job.input().stitch;
+        PdfInfo info;
+        info.title = stitch.Title.trimmed().isEmpty() ? request.title : stitch.Title;
+        info.author = pdfAuthor(stitch);
+        info.subject = stitch.comment.join(QLatin1Char(' ')).trimmed();
+        PdfPageTarget target(request.path, preview, info);
         if (!job.run(target, progress))
             return {};
         refuseExisting(request, job.pageCount());

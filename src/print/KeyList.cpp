@@ -151,6 +151,9 @@ TLayoutInput layoutInputFor(const PatternDocument& doc, const QList<TMyColor>& k
     in.hasBackOrRhodes = !doc.DesignBackStitches.isEmpty() || !doc.DesignRhodes.empty();
     in.knittingMode = doc.KnittingMode;
     in.keyCount = qint32(keys.size());
+    in.backKeyCount = qint32(std::count_if(keys.begin(), keys.end(),
+                                           [](const TMyColor& k) { return k.ColorType == ctBack; }));
+    in.hasFrenchKnots = !doc.DesignFrenchKnots.isEmpty();
     in.stitchListLength = qint32(steps.size());
     in.thickLines = st.thickLines;
     in.mediumLines = st.mediumLines;

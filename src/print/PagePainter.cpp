@@ -17,7 +17,11 @@
 PagePainter::State::State(const PrintContext& context, PageTarget& pageTarget)
     : ctx(context), target(pageTarget)
 {
-    position = keyOnlyJob() ? pSeparate : ctx.preview.position;
+    position = keyOnlyJob() || ctx.preview.tiles ? pSeparate : ctx.preview.position;
+    QList<ColorKey> order;
+    for (const TMyColor& k : ctx.keys)
+        order.append(k.Color);
+    symbols = PrintedSymbols(ctx.stitch, order);
 }
 
 PagePainter::State::~State() = default;
@@ -80,8 +84,7 @@ QString PagePainter::State::usedSymbol(ColorKey c) const
     if (info->charID < 0 || info->charID >= chars.CharsUsed.size()
         || chars.CharsUsed[info->charID] == 0)
         return {};
-    const QChar ch = chars.symbolAt(info->charID);
-    return ch.isNull() ? QString() : QString(ch);
+    return symbols.of(c);
 }
 
 QFont PagePainter::State::sans(double points, bool bold) const
@@ -130,20 +133,30 @@ QRawFont PagePainter::State::symbolFont(int heightPx)
     return f;
 }
 
-QSize PagePainter::State::symbolExtent(const QRawFont& font, const QString& symbol) const
+const PreparedSymbol& PagePainter::State::prepared(const QRawFont& font, const QString& symbol)
 {
-    if (symbol.isEmpty())
+    const char32_t code = symbol.size() == 1 ? char32_t(symbol.at(0).unicode()) : symbol.toUcs4().value(0);
+    const std::pair<qint64, char32_t> key(qRound64(font.pixelSize() * 1024), code);
+    auto it = m_prepared.constFind(key);
+    if (it == m_prepared.cend())
+        it = m_prepared.insert(key, prepareSymbol(font, code));
+    return *it;
+}
+
+QSize PagePainter::State::symbolExtent(const QRawFont& font, const QString& symbol)
+{
+    if (symbol.isEmpty() || !font.isValid())
         return {};
-    const QSizeF e = ::symbolExtent(font, symbol.toUcs4().value(0));
+    const QSizeF e = prepared(font, symbol).extent;
     return QSize(Rnd(e.width()), Rnd(e.height()));
 }
 
 void PagePainter::State::drawSymbolAt(const QRawFont& font, const QString& symbol, QPoint topLeft,
-                                      const QColor& ink)
+                                      const QColor& ink, bool asText)
 {
-    if (symbol.isEmpty())
+    if (symbol.isEmpty() || !font.isValid())
         return;
-    drawSymbol(painter(), font, symbol.toUcs4().value(0), topLeft, ink);
+    drawPreparedSymbol(painter(), prepared(font, symbol), topLeft, ink, asText);
     target.markUsed();
 }
 
@@ -199,11 +212,12 @@ void PagePainter::State::drawKeyEntry(const TMyColor& entry, const QRect& rect)
         p.drawEllipse(box);
     p.restore();
 
-    if (!entry.Symbol.isEmpty()) {
+    const QString symbol = printedSymbol(entry.Symbol, entry.Color);
+    if (!symbol.isEmpty()) {
         // Centred on the swatch by the symbol's measured box.
         const QRawFont f = symbolFont(Rnd(v.keyHeightPx - 2 * v.mmPx));
-        const QSize e = symbolExtent(f, entry.Symbol);
-        drawSymbolAt(f, entry.Symbol,
+        const QSize e = symbolExtent(f, symbol);
+        drawSymbolAt(f, symbol,
                      QPoint(rect.left() + (rect.width() - e.width()) / 2,
                             rect.top() + (rect.height() - e.height()) / 2),
                      v.useColors ? inkOn(entry.Color) : QColor(Qt::black));
@@ -235,7 +249,7 @@ PagePainter::~PagePainter() = default;
 
 void PagePainter::beginJob()
 {
-    m_state->position = m_state->keyOnlyJob() ? pSeparate : m_ctx.preview.position;
+    m_state->position = m_state->keyOnlyJob() || m_ctx.preview.tiles ? pSeparate : m_ctx.preview.position;
     m_state->real.reset();
     if (m_ctx.options.realMode)
         m_state->real = std::make_unique<RealModeTextures>(
@@ -249,15 +263,17 @@ void PagePainter::drawTablePage(const TMyPage& page)
     State& st = *m_state;
     const TPreview& v = m_ctx.preview;
     st.page = &page;
-    const bool margins = m_ctx.preview.gridNumbersFlag;
+    const bool margins = st.gridNumbers();
     st.S = page.xOffcetPx + (page.isLeft || margins ? v.borderPX : 0);
     st.U = page.yOffcetPx + (page.isTop || margins ? v.borderPX : 0);
     st.lastEnd = QPoint(-1, -1);
     st.lastColor = -1;
 
-    if ((page.isLeft && page.isTop) || st.keyOnlyJob())
+    if (!v.tiles && ((page.isLeft && page.isTop) || st.keyOnlyJob()))
         st.drawHeader();
-    if (page.keysOnly) {
+    if (page.keysOnly && v.tiles) {
+        drawTileKeyPage(st);
+    } else if (page.keysOnly) {
         drawKeyPage(st);
     } else {
         drawKeysBesideChart(st);

@@ -45,6 +45,9 @@ private:
     bool m_used = false;
 };
 
+// The author a printed document names: the user's line under the title when it is their own.
+QString pdfAuthor(const TStitch& stitch);
+
 // Label (row, column) of a label sheet in page pixels at `mmPx` pixels per millimetre: an A4
 // sheet of LabelGridHor x LabelGridVert labels with the label settings' borders and sizes and
 // the gaps that spread them over the sheet.

@@ -278,8 +278,10 @@ void drawStraightStitch(PagePainter::State& st, const StitchFrame& fr, QPoint fr
         if (!symbol.isEmpty() && st.ctx.stitch.symbolSize != 0 && o.backSymbol) {
             const QRawFont font = st.symbolFont(Rnd(2 * v.gridHeightPx) / 3);
             const QSize e = st.symbolExtent(font, symbol);
+            // The marker's symbol is an outline: only the cells' symbols are text on a chart,
+            // so that a reader finds each cell's colour and nothing that is not a cell.
             st.drawSymbolAt(font, symbol,
-                            QPoint(cx - e.width() / 2, cy - e.height() / 2), st.inkOn(c));
+                            QPoint(cx - e.width() / 2, cy - e.height() / 2), st.inkOn(c), false);
         }
     }
     st.lastEnd = b;
@@ -436,11 +438,14 @@ void drawChartPage(PagePainter::State& st)
     if (cells && (pg.PrintStitches != psBackStitchOnly || o.realMode)) {
         drawCells(st);
         drawQuarters(st);
+        drawOverlapTint(st);
     }
     if (cells && (pg.PrintStitches == psBackStitchOnly || pg.PrintStitches == psBoth)
         && hasBackOrRhodes(doc))
         drawBackStitches(st);
-    if (cells && o.rhodes && !doc.DesignFrenchKnots.isEmpty())
+    // Even tiles keep knots off the pages without back stitches too: they would hide symbols.
+    const bool knots = !(st.pv().tiles && pg.PrintStitches == psCrossStitchOnly);
+    if (cells && knots && o.rhodes && !doc.DesignFrenchKnots.isEmpty())
         drawFrenchKnots(st);
     p.restore();
     st.target.markUsed();

@@ -107,7 +107,8 @@ void drawLabel(PagePainter::State& st, const TMyColor& entry, const QRect& label
     const TPreview& v = st.pv();
     const int w = label.width(), h = label.height();
     const QRawFont font = st.symbolFont(Rnd(h / 2.0));
-    const QSize e = st.symbolExtent(font, entry.Symbol);
+    const QString symbol = st.printedSymbol(entry.Symbol, entry.Color);
+    const QSize e = st.symbolExtent(font, symbol);
     const int l = Rnd(label.left() + (w - e.width()) / 2.0);
     const int r = Rnd(label.left() + w - (w - e.width()) / 2.0);
     const int t = label.top(), b = label.top() + e.height();
@@ -123,7 +124,7 @@ void drawLabel(PagePainter::State& st, const TMyColor& entry, const QRect& label
             p.drawEllipse(box);
         p.restore();
     }
-    st.drawSymbolAt(font, entry.Symbol, QPoint(l, t),
+    st.drawSymbolAt(font, symbol, QPoint(l, t),
                     v.useColors ? st.inkOn(entry.Color) : QColor(Qt::black));
 
     p.setFont(fittedLabelFont(st, entry.Name, w, h));
@@ -163,6 +164,10 @@ QRect labelRect(const TStitch& s, double mmPx, int row, int col)
 void PagePainter::drawTitlePage()
 {
     State& st = *m_state;
+    if (m_ctx.preview.tiles) {
+        drawCoverPage(st);
+        return;
+    }
     const TPreview& v = m_ctx.preview;
     const TStitch& s = m_ctx.stitch;
     QPainter& p = st.painter();
@@ -241,9 +246,10 @@ void PagePainter::drawStitchSteps()
         } else {
             x += st.textOut(x, y, count + QLatin1Char('['), Qt::black, true);
             // The symbol is taller than the text: centred on the text line.
-            const QSize e = st.symbolExtent(symbolFont, item.Symbol);
+            const QString symbol = st.printedSymbol(item.Symbol, item.Color);
+            const QSize e = st.symbolExtent(symbolFont, symbol);
             const int th = st.textExtent(count).height();
-            st.drawSymbolAt(symbolFont, item.Symbol, QPoint(x, y + (th - e.height()) / 2),
+            st.drawSymbolAt(symbolFont, symbol, QPoint(x, y + (th - e.height()) / 2),
                             Qt::black);
             x += e.width();
             st.textOut(x, y, QStringLiteral("] ") + item.ColorName, Qt::black, true);

@@ -5,12 +5,14 @@
 
 #include "PagePainter.h"
 #include "PrintTypes.h"
+#include "PrintedSymbols.h"
 
 #include <QColor>
 #include <QFont>
 #include <QHash>
 #include <QPoint>
 #include <QRawFont>
+#include "core/SymbolFont.h"
 #include <QRect>
 #include <functional>
 #include <memory>
@@ -41,7 +43,8 @@ struct PagePainter::State
     QPainter& painter() { return target.painter(); }
     const TPreview& pv() const { return ctx.preview; }
     const TPrintOptions& opt() const { return ctx.options; }
-    bool gridNumbers() const { return ctx.preview.gridNumbersFlag; }
+    // Rulers with numbers on every page: "Grid numbers", and every tile of the even tiles.
+    bool gridNumbers() const { return ctx.preview.gridNumbersFlag || ctx.preview.tiles; }
     // Only the key is printed (the chart is not selected).
     bool keyOnlyJob() const { return ctx.options.legend && !ctx.options.design; }
     QString tr(const QString& text) const;
@@ -59,8 +62,17 @@ struct PagePainter::State
     static QColor grey(ColorKey c);
     static QColor light(ColorKey c);
     const TColorInfo* colorInfo(ColorKey c) const;
-    // The symbol of colour c when it is in use, else an empty string.
+    // The symbol of colour c when it is in use, else an empty string; the character the
+    // pages write for it (see PrintedSymbols).
     QString usedSymbol(ColorKey c) const;
+    // The character written for a list entry of colour c whose symbol is `symbol` (empty:
+    // none).
+    QString printedSymbol(const QString& symbol, ColorKey c) const
+    {
+        return symbol.isEmpty() ? QString() : symbols.of(c);
+    }
+    // The job's symbol characters, one per colour.
+    PrintedSymbols symbols;
 
     // --- text ---
     QFont sans(double points, bool bold = false) const;
@@ -74,9 +86,11 @@ struct PagePainter::State
     // --- symbols ---
     // The design's symbol font with a text height (ascent + descent) of `heightPx` pixels.
     QRawFont symbolFont(int heightPx);
-    QSize symbolExtent(const QRawFont& font, const QString& symbol) const;
+    QSize symbolExtent(const QRawFont& font, const QString& symbol);
+    // With `asText` false the glyph is drawn as an outline on every device, so that text
+    // extraction does not find it (a symbol that marks a stitch, not a cell).
     void drawSymbolAt(const QRawFont& font, const QString& symbol, QPoint topLeft,
-                      const QColor& ink);
+                      const QColor& ink, bool asText = true);
 
     // --- shared page parts ---
     void drawHeader();
@@ -85,7 +99,10 @@ struct PagePainter::State
     void drawKeyEntry(const TMyColor& entry, const QRect& rect);
 
 private:
+    // The symbol `symbol` of `font` prepared once per job.
+    const PreparedSymbol& prepared(const QRawFont& font, const QString& symbol);
     QHash<int, QRawFont> m_symbolFonts;
+    QHash<std::pair<qint64, char32_t>, PreparedSymbol> m_prepared;
 };
 
 // The extent of the grid line at `pos` along one axis as it is drawn: a line of `width` pixels
@@ -102,3 +119,7 @@ bool clipSegment(QPoint& p1, QPoint& p2, int left, int top, int right, int botto
 void drawChartPage(PagePainter::State& st);
 void drawKeysBesideChart(PagePainter::State& st);
 void drawKeyPage(PagePainter::State& st);
+// Even tiles: the key page of lines, the cover page, the tint over repeated cells.
+void drawTileKeyPage(PagePainter::State& st);
+void drawCoverPage(PagePainter::State& st);
+void drawOverlapTint(PagePainter::State& st);

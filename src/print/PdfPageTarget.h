@@ -31,6 +31,18 @@ protected:
     QPainter m_painter;
 };
 
+// The document information a PDF carries: title, author and subject; its producer names
+// Quillmark and its version.
+struct PdfInfo
+{
+    QString title, author, subject;
+};
+
+// The PDF `pdf` with an update that replaces its document information by `info` (an
+// incremental update: the bytes of `pdf` stay as they are, a new information dictionary and
+// a cross-reference section for it follow). `pdf` unchanged when it has no trailer to extend.
+QByteArray withPdfInfo(const QByteArray& pdf, const PdfInfo& info);
+
 // One PDF file of the layout's pages (pagewidthReal x pageheightReal at pixelsPerInch, no
 // margins). The file is written beside its target and replaces it only at `finish`; a job
 // that fails or is cancelled leaves no file behind.
@@ -38,7 +50,7 @@ class PdfPageTarget : public PageTarget
 {
 public:
     // Throws QuillError when the file cannot be begun.
-    PdfPageTarget(const QString& path, const TPreview& preview, const QString& title);
+    PdfPageTarget(const QString& path, const TPreview& preview, const PdfInfo& info);
     ~PdfPageTarget() override;
     QPainter& painter() override;
     void beginPage() override;

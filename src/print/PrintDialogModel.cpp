@@ -163,6 +163,20 @@ PrintEffect PrintDialogModel::setKeyPosition(TPosition position)
     return PrintEffect::Layout;
 }
 
+PrintEffect PrintDialogModel::setEvenTiles(bool on)
+{
+    options.evenTiles = on;
+    return PrintEffect::Layout;
+}
+
+bool PrintDialogModel::setOverlap(int value)
+{
+    if (value < 0 || value > TPrintOptions::kMaxOverlap)
+        return false;
+    options.overlap = value;
+    return true;
+}
+
 PrintEffect PrintDialogModel::setFormat(TFormat format)
 {
     if (format == fAuto)

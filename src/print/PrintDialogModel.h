@@ -50,6 +50,10 @@ public:
     // A key position button ("key above", "below", "right", the hidden "left", "Separate").
     PrintEffect setKeyPosition(TPosition position);
     TPosition keyPosition() const { return preview.position; }
+    // "Page layout": Classic (false) or "Even tiles" (true); "Overlap" of the tiles, 0..5
+    // (outside: refused, false). Either lays the pages out again.
+    PrintEffect setEvenTiles(bool on);
+    bool setOverlap(int value);
     // "Portrait", "Landscape" (the printer turns and is applied again), "Auto" (nothing).
     PrintEffect setFormat(TFormat format);
     TFormat format() const { return m_format; }

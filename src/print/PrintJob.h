@@ -104,7 +104,7 @@ struct TExportRequest
     QString fileName;      // pictures only
     int quality = 70;      // JPEG quality (JPEGQuality)
     bool overwrite = false;
-    QString title;         // the PDF's document title
+    QString title;         // the PDF's document title when the design has none
 };
 // The files an export of `pages` pages would write that exist already (the dialog asks once
 // before it replaces them).

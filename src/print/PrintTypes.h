@@ -42,6 +42,9 @@ struct TMyPage
     qint32 keycols = 0;
     qint32 keyFirst = 0;
     qint32 KeyRestart = 0;
+    // Even tiles: the columns and rows at the page's left and top edges that repeat the
+    // neighbouring pages' cells (included in the cell range).
+    qint32 overlapLeft = 0, overlapTop = 0;
 
     bool operator==(const TMyPage&) const = default;
 };
@@ -87,6 +90,12 @@ struct TPrintOptions
     bool backStitches = true;         // "Print Backstitch"
     bool backSymbol = true;           // "Print Back Stitch Colour Symbol"
     bool rhodes = true;               // "Print Rhodes/French Knot"
+    // "Page layout": Classic (false) or "Even tiles": the chart cut into the fewest pages of
+    // even size, each repeating `overlap` columns and rows of its neighbours, with the key as
+    // lines of text and the title page as a cover.
+    bool evenTiles = false;
+    qint32 overlap = 0;               // 0..kMaxOverlap
+    static constexpr qint32 kMaxOverlap = 5;
 };
 
 // The printable page of a printer (or of a PDF writer standing in for one), as the layout

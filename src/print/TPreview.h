@@ -19,6 +19,8 @@ struct TLayoutInput
     bool hasBackOrRhodes = false;   // back stitches or Rhodes stitches exist
     bool knittingMode = false;      // cell height factor 0.7
     qint32 keyCount = 0;            // n: entries of the key list
+    qint32 backKeyCount = 0;        // of them the back-stitch entries
+    bool hasFrenchKnots = false;
     qint32 stitchListLength = 0;    // lines of the stitch-steps list
     // Settings (hundredths of a millimetre for the lines, per cent, millimetres).
     qint32 thickLines = 50, mediumLines = 20, thinLines = 1, backstitchLines = 60;
@@ -64,6 +66,13 @@ public:
 
     PrintPages pages;
 
+    // The last run laid the chart out in even tiles, each repeating `overlap` columns and rows
+    // of its neighbours; every tile page has its ruler with the real column and row numbers.
+    bool tiles = false;
+    qint32 overlap = 0;
+    // Even tiles: key lines (headings and entries) per key page.
+    qint32 tileKeyLinesPerPage = 0;
+
     // Inline border sides in pixels.
     qint32 borderLeftPx() const { return inlineBorderPX.x(); }
     qint32 borderTopPx() const { return inlineBorderPX.y(); }
@@ -94,6 +103,13 @@ public:
     // thumbnail map and the table of contents share it).
     void drawPageThumbnail(QPainter& painter, const TMyPage& page, const QRect& cell,
                            double scaleX, double scaleY, const TPrintOptions& options) const;
+
+    // Even tiles: the lines of the key pages, a heading before the cross-stitch entries and
+    // one before the back-stitch entries (each only when there are such entries).
+    static qint32 tileKeyLineCount(qint32 crossEntries, qint32 backEntries)
+    {
+        return (crossEntries > 0 ? crossEntries + 1 : 0) + (backEntries > 0 ? backEntries + 1 : 0);
+    }
 
     // Columns the numbering walks: `hpages`, and one more for `pSeparate` key pages.
     qint32 tableColumns() const;

@@ -64,6 +64,12 @@ public:
     void placeKeyBelow();
     void addSeparateKeyPages();
 
+    // Even tiles: the fewest page columns and rows that hold the chart, of even sizes, each
+    // page after the first of its row or column repeating `overlap` cells of the one before;
+    // then the key pages below them. False when a page cannot hold one cell.
+    bool layOutTiles();
+    void addTileKeyPages();
+
     void addBackStitchCopies();
     // The page table with the title page, the stitch list, the labels, the contents and the
     // info page around the chart and key pages; sets the table extent.
@@ -424,18 +430,124 @@ void LayoutRun::addSeparateKeyPages()
     tableRows = std::max(tableRows, count);
 }
 
+namespace {
+
+// Even cuts of `cells` into the fewest pages of at most `fit` cells each, every page after the
+// first repeating the last `overlap` cells of the one before: the first cell and the number of
+// cells (overlap included) of each page. The pages' sizes differ by one at most.
+QList<std::pair<qint32, qint32>> evenCuts(qint32 cells, qint32 fit, qint32 overlap)
+{
+    QList<std::pair<qint32, qint32>> cuts;
+    if (cells <= 0 || fit <= overlap)
+        return cuts;
+    const qint32 pages = cells <= fit ? 1 : ceilDiv(cells - overlap, fit - overlap);
+    const qint32 total = cells + (pages - 1) * overlap;
+    qint32 first = 0;
+    for (qint32 i = 0; i < pages; ++i) {
+        const qint32 size = total / pages + (i < total % pages ? 1 : 0);
+        cuts.append({first, size});
+        first += size - overlap;
+    }
+    return cuts;
+}
+
+} // namespace
+
+bool LayoutRun::layOutTiles()
+{
+    // Every tile has its ruler margin left of and above the chart, and no title block: the
+    // cover page holds the title.
+    const qint32 fitX = floorDiv(t.pagewidth - t.borderPX, cellW);
+    const qint32 fitY = floorDiv(t.pageheight - t.borderPX, cellH);
+    if (options.design && cellsAcross > 0 && cellsDown > 0 && (fitX < 1 || fitY < 1))
+        return false;
+    const qint32 overlap = std::clamp(options.overlap, 0, std::min({TPrintOptions::kMaxOverlap, fitX - 1, fitY - 1}));
+    t.overlap = overlap;
+    const auto across = evenCuts(cellsAcross, fitX, overlap);
+    const auto down = evenCuts(cellsDown, fitY, overlap);
+    const bool separate = input.hasBackOrRhodes || input.hasFrenchKnots || options.backStitchesSeparate;
+    for (qint32 r = 0; r < down.size(); ++r)
+        for (qint32 c = 0; c < across.size(); ++c) {
+            TMyPage p;
+            p.PrintStitches = separate ? psCrossStitchOnly : psBoth;
+            p.isLeft = c == 0;
+            p.isTop = r == 0;
+            p.xOffcetPx = innerLeft;
+            p.yOffcetPx = innerTop;
+            p.cellXFirst = across[c].first;
+            p.cellsX = across[c].second;
+            p.cellXLast = p.cellXFirst + p.cellsX - 1;
+            p.cellYFirst = down[r].first;
+            p.cellsY = down[r].second;
+            p.cellYLast = p.cellYFirst + p.cellsY - 1;
+            p.overlapLeft = c > 0 ? overlap : 0;
+            p.overlapTop = r > 0 ? overlap : 0;
+            t.pages[{c, r}] = p;
+        }
+    tableCols = std::max<qint32>(1, qint32(across.size()));
+    tableRows = qint32(down.size());
+    return true;
+}
+
+void LayoutRun::addTileKeyPages()
+{
+    // One line per key entry under a heading per stitch kind, as many lines a page as fit
+    // below the page's heading line.
+    const qint32 lines = TPreview::tileKeyLineCount(keyEntries - input.backKeyCount, input.backKeyCount);
+    const qint32 perPage = std::max(1, intDiv(t.pageheight - 2 * t.titleHeightPx, keyH));
+    t.tileKeyLinesPerPage = perPage;
+    m_keyLines = lines;
+    const qint32 first = tableRows;
+    for (qint32 g = 0; g * perPage < lines; ++g) {
+        TMyPage q;
+        q.PrintStitches = psCrossStitchOnly;
+        q.keysOnly = true;
+        q.xOffcetPx = innerLeft;
+        q.yOffcetPx = 2 * t.titleHeightPx + innerTop;
+        q.keyFirst = g * perPage;
+        q.keycount = std::min(perPage, lines - g * perPage);
+        q.keycols = 1;
+        t.pages[{0, first + g}] = q;
+        tableRows = first + g + 1;
+    }
+}
+
 void LayoutRun::addBackStitchCopies()
 {
-    // French knots alone do not ask for them.
-    if (!options.backStitchesSeparate || !input.hasBackOrRhodes)
+    // Even tiles: the chart pages again with the back stitches, French knots and Rhodes
+    // stitches over the cells, after the pages without them. Classic: with "Print backstitches
+    // separate", the back stitches alone (French knots alone do not ask for them).
+    const bool tiles = options.evenTiles;
+    if (tiles ? !(input.hasBackOrRhodes || input.hasFrenchKnots || options.backStitchesSeparate)
+              : (!options.backStitchesSeparate || !input.hasBackOrRhodes))
         return;
     PrintPages copies;
+    qint32 chartRows = 0;
+    for (const auto& [pos, p] : t.pages)
+        if (isChartPage(p))
+            chartRows = std::max(chartRows, pos.row + 1);
     for (const auto& [pos, p] : t.pages) {
-        if (pos.col < tableCols && pos.row < tableRows) {
+        if (tiles) {
+            if (isChartPage(p)) {
+                TMyPage q = p;
+                q.PrintStitches = psBoth;
+                copies[{pos.col, pos.row + chartRows}] = q;
+            } else {
+                // The key pages move below the copies.
+                copies[{pos.col, pos.row + chartRows}] = p;
+            }
+        } else if (pos.col < tableCols && pos.row < tableRows) {
             TMyPage q = p;
             q.PrintStitches = psBackStitchOnly;
             copies[{pos.col, pos.row + tableRows}] = q;
         }
+    }
+    if (tiles) {
+        for (auto it = t.pages.begin(); it != t.pages.end();)
+            it = isChartPage(it->second) ? std::next(it) : t.pages.erase(it);
+        t.pages.insert(copies.begin(), copies.end());
+        tableRows += chartRows;
+        return;
     }
     t.pages.insert(copies.begin(), copies.end());
     tableRows *= 2;
@@ -443,7 +555,7 @@ void LayoutRun::addBackStitchCopies()
 
 PrintPages LayoutRun::withExtraPages() const
 {
-    t.hpages = tableCols + ((t.position == pSeparate && m_keyLines > 0) ? 1 : 0);
+    t.hpages = tableCols + ((!t.tiles && t.position == pSeparate && m_keyLines > 0) ? 1 : 0);
     t.vpages = tableRows;
     PrintPages table;
     qint32 shift = 0;
@@ -574,7 +686,26 @@ bool TPreview::calc(const TPrintOptions& options, const TLayoutInput& input)
     useColors = options.useColors;
     setCellSizes(options, input);
 
+    tiles = options.evenTiles;
+    overlap = 0;
+    tileKeyLinesPerPage = 0;
     LayoutRun run(*this, options, input);
+    if (tiles) {
+        pageTooSmall = !run.layOutTiles();
+        if (pageTooSmall) {
+            pages.clear();
+            hpages = vpages = pageNumber = keyLines = 0;
+            return true;
+        }
+        run.addTileKeyPages();
+        keyLines = run.keyLines();
+        run.addBackStitchCopies();
+        PrintPages table = run.withExtraPages();
+        dropUnchosenPages(table, options);
+        pageNumber = numberPages(table);
+        pages = std::move(table);
+        return true;
+    }
     pageTooSmall = run.pageTooSmall();
     if (pageTooSmall) {
         pages.clear();

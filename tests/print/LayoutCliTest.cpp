@@ -122,6 +122,10 @@ TEST_F(LayoutCliTest, PageOptionsChangeTheTable)
          {"psCrossStitchOnly", "psCrossStitchOnly"}, "pSeparate"},
         {{}, 2, {"psBoth", "psBoth"}, "pSeparate"},
         {{"--paper", "a3", "--landscape", "--grid", "1000", "--key", "left"}, 1, {"psBoth"}, "pLeft"},
+        // Even tiles: the cover, the tiles, the key lines on a page of their own.
+        {{"--tiles"}, 3, {"psBookHeader", "psBoth", "psCrossStitchOnly"}, "pSeparate"},
+        {{"--tiles", "--grid", "1000", "--overlap", "0"}, 4,
+         {"psBookHeader", "psBoth", "psBoth", "psCrossStitchOnly"}, "pSeparate"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.options.join(' ').toStdString());
@@ -160,6 +164,35 @@ TEST_F(LayoutCliTest, PageOptionsChangeTheTable)
     EXPECT_EQ(numbered["metrics"].toObject()["pageheight"].toInt(), 790);
 }
 
+TEST_F(LayoutCliTest, TilesReportTheirOverlap)
+{
+    // The classic table has no overlap field; tiles have theirs, 2 unless given, and their cell
+    // ranges include it.
+    EXPECT_FALSE(layout({}).contains("overlap"));
+    const struct
+    {
+        QStringList options;
+        int overlap;
+    } cases[] = {{{"--tiles", "--grid", "1000"}, 2},
+                 {{"--tiles", "--grid", "1000", "--overlap", "5"}, 5},
+                 {{"--tiles", "--grid", "1000", "--overlap", "0"}, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options.join(' ').toStdString());
+        const QJsonObject l = layout(c.options);
+        EXPECT_EQ(l["overlap"].toInt(-1), c.overlap);
+        // 30 columns of 1 cm: more than one tile across.
+        QList<QJsonObject> row;
+        for (const QJsonValue& p : l["pages"].toArray())
+            if (p.toObject()["PrintStitches"].toString() == "psBoth" && p.toObject()["cellYFirst"].toInt() == 0)
+                row << p.toObject();
+        ASSERT_GE(row.size(), 2);
+        EXPECT_EQ(row.first()["cellXFirst"].toInt(), 0);
+        for (qsizetype i = 1; i < row.size(); ++i)
+            EXPECT_EQ(row[i]["cellXFirst"].toInt(), row[i - 1]["cellXLast"].toInt() + 1 - c.overlap);
+        EXPECT_EQ(row.last()["cellXLast"].toInt(), 29);
+    }
+}
+
 TEST_F(LayoutCliTest, WrongUseAndUnreadableDesigns)
 {
     struct Case
@@ -177,6 +210,9 @@ TEST_F(LayoutCliTest, WrongUseAndUnreadableDesigns)
         {{"layout", design(), "--bogus"}, 1},
         {{"layout", design(), design()}, 1},
         {{"layout", design(), "--grid"}, 1},
+        {{"layout", design(), "--overlap", "2"}, 1},          // overlap without --tiles
+        {{"layout", design(), "--tiles", "--overlap", "6"}, 1},
+        {{"layout", design(), "--tiles", "--overlap", "-1"}, 1},
         {{"layout", s_dir->filePath("missing.qvxp")}, 2},
     };
     for (const Case& c : cases) {

@@ -308,4 +308,36 @@ TEST(PrintDialogModelTest, LayoutRunsForTheModesPage)
     EXPECT_TRUE(m.preview.pages.empty());
 }
 
+TEST(PrintDialogModelTest, PageLayoutChoiceAndOverlap)
+{
+    SmallDesign d(10, 10);
+    paint(d, 1);
+    PrintDialogModel m;
+    m.open(d.doc);
+    // Classic by default, no overlap on paper.
+    EXPECT_FALSE(m.options.evenTiles);
+    EXPECT_EQ(m.options.overlap, 0);
+    const struct { int value; bool accepted; } rows[] = {{-1, false}, {0, true}, {3, true}, {5, true}, {6, false}};
+    for (const auto& r : rows) {
+        EXPECT_EQ(m.setOverlap(r.value), r.accepted) << r.value;
+        if (r.accepted) {
+            EXPECT_EQ(m.options.overlap, r.value);
+        }
+    }
+    EXPECT_EQ(m.options.overlap, 5);
+    // Even tiles with the title page: the cover, one tile and the key lines.
+    m.setOption(poTitle, true);
+    EXPECT_EQ(m.setEvenTiles(true), PrintEffect::Layout);
+    const TPageDevice a4{210, 297, 2480, 3508, 300};
+    EXPECT_TRUE(m.applyPrinterPage(a4));
+    EXPECT_TRUE(m.preview.tiles);
+    std::vector<TPrintStitches> kinds;
+    for (const auto& [pos, page] : m.preview.pages)
+        kinds.push_back(page.PrintStitches);
+    EXPECT_EQ(kinds, (std::vector<TPrintStitches>{psBookHeader, psBoth, psCrossStitchOnly}));
+    EXPECT_EQ(m.setEvenTiles(false), PrintEffect::Layout);
+    EXPECT_TRUE(m.runLayout());
+    EXPECT_FALSE(m.preview.tiles);
+}
+
 } // namespace

@@ -344,7 +344,7 @@ TEST_F(JobFixture, PdfPagesHaveTheLayoutsSizeAndRealText)
     preview.pageheightReal = 3508;
     preview.pixelsPerInch = 300;
     {
-        PdfPageTarget target(file, preview, "Girl");
+        PdfPageTarget target(file, preview, PdfInfo{"Girl – Mädchen", "Anna Weber", "Roses, cats"});
         // PDF pages are whole points: A4 is 595 x 842 pt, a pixel less across at 300 dpi.
         EXPECT_NEAR(target.painter().device()->width(), 2480, 1);
         EXPECT_NEAR(target.painter().device()->height(), 3508, 1);
@@ -366,7 +366,11 @@ TEST_F(JobFixture, PdfPagesHaveTheLayoutsSizeAndRealText)
     EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+2\\b"))) << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts")))
         << info.toStdString();
-    EXPECT_TRUE(info.contains(QRegularExpression("Title:\\s+Girl\\n"))) << info.toStdString();
+    // The document information, any text; the producer names the program and its version.
+    EXPECT_TRUE(info.contains(QRegularExpression("Title:\\s+Girl – Mädchen\\n"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression("Author:\\s+Anna Weber\\n"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression("Subject:\\s+Roses, cats\\n"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression("Producer:\\s+Quillmark \\d+\\.\\d+"))) << info.toStdString();
     const QString text = runTool("pdftotext", {file, "-"});
     EXPECT_TRUE(text.contains("first page")) << text.toStdString();
     EXPECT_TRUE(text.contains("second page")) << text.toStdString();
@@ -380,7 +384,7 @@ TEST_F(JobFixture, AnUnfinishedPdfLeavesNoFileAndKeepsAnOldOne)
     preview.pageheightReal = 842;
     preview.pixelsPerInch = 72;
     {
-        PdfPageTarget target(file, preview, "Girl");
+        PdfPageTarget target(file, preview, PdfInfo{"Girl", {}, {}});
         target.painter().drawText(20, 30, "cancelled");
     }
     EXPECT_FALSE(QFileInfo::exists(file));
@@ -391,7 +395,7 @@ TEST_F(JobFixture, AnUnfinishedPdfLeavesNoFileAndKeepsAnOldOne)
     old.write("old");
     old.close();
     {
-        PdfPageTarget target(file, preview, "Girl");
+        PdfPageTarget target(file, preview, PdfInfo{"Girl", {}, {}});
         target.painter().drawText(20, 30, "failed");
     }
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
@@ -403,7 +407,7 @@ TEST_F(JobFixture, APdfInAMissingFolderIsAFailure)
     preview.pagewidthReal = 100;
     preview.pageheightReal = 100;
     preview.pixelsPerInch = 72;
-    EXPECT_THROW(PdfPageTarget("/nonexistent-folder/x/chart.pdf", preview, "t"), QuillError);
+    EXPECT_THROW(PdfPageTarget("/nonexistent-folder/x/chart.pdf", preview, PdfInfo{"t", {}, {}}), QuillError);
 }
 
 // --- the runner ---

@@ -130,7 +130,7 @@ TEST_F(WriterFaults, EveryWriterFailsSafelyAtItsFirstMiddleAndLastWrite)
              preview.pagewidthReal = 400;
              preview.pageheightReal = 300;
              preview.pixelsPerInch = 72;
-             PdfPageTarget target(pdfs + "/chart.pdf", preview, QStringLiteral("Round %1").arg(current));
+             PdfPageTarget target(pdfs + "/chart.pdf", preview, PdfInfo{QStringLiteral("Round %1").arg(current), {}, {}});
              for (int i = 0; i < 30; ++i) {
                  if (i > 0)
                      target.beginPage();

@@ -55,6 +55,8 @@ void TFPrintOptions::translateUi()
         else if (auto* g = qobject_cast<QGroupBox*>(widget))
             g->setTitle(text);
     }
+    m_pageLayout->setItemText(0, m_stitch.translate(QStringLiteral("Classic")));
+    m_pageLayout->setItemText(1, m_stitch.translate(QStringLiteral("Even tiles")));
     for (int i = 0; i < m_imageType->count(); ++i) {
         const auto type = TExportType(m_imageType->itemData(i).toInt());
         const QString caption = exportTypeCaption(type);
@@ -109,6 +111,12 @@ void TFPrintOptions::syncControls()
     for (const auto& s : spins) {
         const QSignalBlocker b(s.spin);
         s.spin->setValue(s.value);
+    }
+    {
+        const QSignalBlocker b1(m_pageLayout), b2(m_overlap);
+        m_pageLayout->setCurrentIndex(m.options.evenTiles ? 1 : 0);
+        m_overlap->setValue(m.options.overlap);
+        m_overlap->setEnabled(m.options.evenTiles);
     }
     {
         const QSignalBlocker b(m_imageType);

@@ -146,6 +146,8 @@ private:
     QRadioButton* m_colors = nullptr;
     QRadioButton* m_noColors = nullptr;
     QLabel* m_realPicture = nullptr;
+    QComboBox* m_pageLayout = nullptr;
+    QSpinBox* m_overlap = nullptr;
     QSpinBox* m_gridX = nullptr;
     QSpinBox* m_gridY = nullptr;
     QLabel* m_previewBox = nullptr;

@@ -399,6 +399,31 @@ QWidget* TFPrintOptions::buildOptionsColumn()
     };
     for (const CheckDef& c : layoutChecks)
         v->addWidget(addCheck(c));
+    // The page layout: the classic cut, or even tiles that repeat their neighbours' edges.
+    auto* tiles = new QGridLayout;
+    auto* layoutCaption = new QLabel(column);
+    m_captions << qMakePair(static_cast<QWidget*>(layoutCaption), QStringLiteral("Page layout"));
+    m_pageLayout = new QComboBox(column);
+    m_pageLayout->setObjectName(QStringLiteral("ComboPageLayout"));
+    m_pageLayout->addItems({QStringLiteral("Classic"), QStringLiteral("Even tiles")});
+    auto* overlapCaption = new QLabel(column);
+    m_captions << qMakePair(static_cast<QWidget*>(overlapCaption), QStringLiteral("Overlap"));
+    m_overlap = new QSpinBox(column);
+    m_overlap->setObjectName(QStringLiteral("UpDownOverlap"));
+    m_overlap->setRange(0, TPrintOptions::kMaxOverlap);
+    tiles->addWidget(layoutCaption, 0, 0);
+    tiles->addWidget(m_pageLayout, 0, 1);
+    tiles->addWidget(overlapCaption, 1, 0);
+    tiles->addWidget(m_overlap, 1, 1);
+    v->addLayout(tiles);
+    connect(m_pageLayout, &QComboBox::currentIndexChanged, this, [this](int index) {
+        m_overlap->setEnabled(index == 1);
+        perform(m_model.setEvenTiles(index == 1));
+    });
+    connect(m_overlap, &QSpinBox::valueChanged, this, [this](int value) {
+        if (m_model.setOverlap(value))
+            perform(PrintEffect::Layout);
+    });
     m_colors = new QRadioButton(column);
     m_colors->setObjectName(QStringLiteral("RadioColors"));
     m_captions << qMakePair(static_cast<QWidget*>(m_colors), QStringLiteral("Print with colors"));
