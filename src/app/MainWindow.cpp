@@ -4,6 +4,7 @@
 #include "ToolTipTime.h"
 
 #include "ChartWidget.h"
+#include "PrintCommands.h"
 #include "convert/ui/TFWizzard.h"
 #include "editing/ui/TFInsert.h"
 #include "editing/ui/TFText.h"
@@ -16,7 +17,6 @@
 #include "core/ui/TFNewImage.h"
 #include "files/DesignFile.h"
 #include "palettes/ui/TFPalette.h"
-#include "print/ui/TFPrintOptions.h"
 #include "update/ui/TFUpdate.h"
 #include "view/ChartView.h"
 #include "view/GhostState.h"
@@ -42,6 +42,7 @@ MainWindow::MainWindow(const Session::Options& options, const QString& fileArgum
     FormCreate(fileArgument);
 
     createEditor();
+    m_printCommands = new PrintCommands(*this);
 
     createActions();
     createMenus();
@@ -141,8 +142,7 @@ void MainWindow::translateUi()
     translateConversionWizard(this);
     if (m_insertDialog)
         m_insertDialog->translateUi();
-    if (m_printOptions)
-        m_printOptions->translateUi();
+    m_printCommands->translateUi();
     if (m_palette)
         m_palette->translateUi();
     if (m_textDialog)
@@ -161,6 +161,11 @@ void MainWindow::translateUi()
     applyProductMode();
     setUpdatesEnabled(true);
     update();
+}
+
+TFPrintOptions* MainWindow::printDialog()
+{
+    return m_printCommands->dialog();
 }
 
 void MainWindow::applyProductMode()

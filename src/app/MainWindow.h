@@ -40,6 +40,7 @@ class TFInsert;
 class TFText;
 class TFPalette;
 class TFNewImage;
+class PrintCommands;
 class TFPrintOptions;
 class TFUpdate;
 class UpdateChecker;
@@ -128,8 +129,6 @@ public:
     void MenuConvertClick();
     // "Wizzard ...": the last conversion wizard shown again.
     void MenuWizzardClick();
-    // "Print ...": the print dialog for the design.
-    void MenuPrintClick();
     // The insert tool's button: the insert dialog, then one press on the chart inserts.
     void ButtonInsertClick();
     // The insert dialog, made on first use (it keeps its choices).
@@ -328,7 +327,7 @@ private:
     QMenu* m_reopenMenu = nullptr;
     GhostPicture m_ghost;
     GhostCommands* m_ghostCommands = nullptr;
-    TFPrintOptions* m_printOptions = nullptr;
+    PrintCommands* m_printCommands = nullptr;
     TFInsert* m_insertDialog = nullptr;
     TFText* m_textDialog = nullptr;
     UpdateCommands* m_update = nullptr;

@@ -5,6 +5,7 @@
 #include "ToolIcons.h"
 #include "ToolKeys.h"
 #include "LibraryCommands.h"
+#include "PrintCommands.h"
 #include "core/Product.h"
 #include "core/QuillError.h"
 #include "core/ui/TFNewImage.h"
@@ -106,7 +107,7 @@ void MainWindow::connectCommands()
         {C::SaveAs, [this] { MenuSaveAsClick(); }},
         {C::ExportOxs, [this] { MenuExportOxsClick(); }},
         {C::Convert, [this] { MenuConvertClick(); }},
-        {C::Print, [this] { MenuPrintClick(); }},
+        {C::Print, [this] { m_printCommands->print(); }},
         {C::Exit, [this] { close(); }},
         {C::Undo, [this] { m_history->Undo(); }},
         {C::Redo, [this] { m_history->Redo(); }},
