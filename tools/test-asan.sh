@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds Quillmark with AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/ and runs
-# every test there. Any sanitizer report fails the test that caused it.
+# every test there. Any sanitizer report fails the test that caused it. As in tools/test.sh, a
+# compiler warning in Quillmark's own code fails the build (the optimiser and the sanitizers
+# make the compiler see other things than the plain build does).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -14,7 +16,7 @@ sanitize="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-rec
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
       -DCMAKE_CXX_FLAGS="$sanitize" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
       -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-      -DQUILLMARK_BUILD_BENCHMARKS=OFF > /dev/null
+      -DQUILLMARK_BUILD_BENCHMARKS=OFF -DQUILLMARK_WERROR=ON > /dev/null
 cmake --build build-asan --parallel "$(nproc)"
 cd build-asan
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -272,61 +273,66 @@ QString OxsReport::text(TStitch* st) const
     return lines.join(QLatin1Char('\n'));
 }
 
-OxsDesign buildOxsDesign(const TOXSFile& file, const TStitch& st, const QString& fileName)
+namespace {
+
+// Puts the sections of a parsed file into a design, counting what it leaves out.
+class OxsBuilder
 {
-    OxsDesign d;
-    d.report.fileName = fileName;
-    d.width = file.chartwidth;
-    d.height = file.chartheight;
-    for (const TOXSFile::PaletteItem& p : file.palette)
-        if (p.index == 0 && p.hasColor)
-            d.background = keyToBackground(p.color);
-    const QHash<int, ColorKey> threads = resolveThreads(file, st, d);
-    d.report.palette = d.palette;
+public:
+    OxsBuilder(const TOXSFile& file, OxsDesign& d, QHash<int, ColorKey> threads)
+        : m_file(file), m_d(d), m_threads(std::move(threads)), m_paint(d)
+    {
+    }
 
-    d.cross = newLargeImage(d.width, d.height, QImage::Format_ARGB32);
-    d.quarters = newLargeImage(2 * d.width, 2 * d.height, QImage::Format_ARGB32);
-    if (d.cross.isNull() || d.quarters.isNull())
-        throw QuillError(QStringLiteral("Cannot open the design file \"%1\": not enough memory for "
-                                        "a design of %2 x %3 cells."),
-                         {QDir::toNativeSeparators(fileName), QString::number(d.width),
-                          QString::number(d.height)});
-    d.cross.fill(d.background);
-    d.quarters.fill(d.background);
+    void fullStitches();
+    void partStitches();
+    void backStitches();
+    void objects();
 
-    for (const auto& [kind, n] : file.damaged)
-        addCount(d.report.skipped, kind, n);
-
+private:
     // The thread of a palette index: 0 is the cloth (nothing stitched, no colour); an index
     // without a usable item is reported.
-    const auto colourOf = [&](int index, ColorKey& key) {
+    bool colourOf(int index, ColorKey& key)
+    {
         if (index == 0)
             return false;
-        const auto it = threads.constFind(index);
-        if (it == threads.cend()) {
-            addCount(d.report.skipped, OxsKind::noItem);
+        const auto it = m_threads.constFind(index);
+        if (it == m_threads.cend()) {
+            addCount(m_d.report.skipped, OxsKind::noItem);
             return false;
         }
         key = *it;
         return true;
-    };
-    Painter paint(d);
-    ColorKey key = 0;
+    }
 
-    // Full stitches, with a fast path for the common case of a row of known indexes.
+    const TOXSFile& m_file;
+    OxsDesign& m_d;
+    const QHash<int, ColorKey> m_threads;
+    Painter m_paint;
+};
+
+// Full stitches, with a fast path for the common case of a row of known indexes.
+void OxsBuilder::fullStitches()
+{
+    ColorKey key = 0;
     int lastIndex = -1;
     TColor32 lastPixel = 0;
-    for (const TOXSFile::FullStitch& s : file.fullstitches) {
+    for (const TOXSFile::FullStitch& s : m_file.fullstitches) {
         if (s.palindex != lastIndex) {
             if (!colourOf(s.palindex, key))
                 continue;
             lastIndex = s.palindex;
             lastPixel = keyToPixel(key);
         }
-        paint.cell(s.x, s.y, lastPixel);
+        m_paint.cell(s.x, s.y, lastPixel);
     }
+}
 
-    for (const TOXSFile::PartStitch& s : file.partstitches) {
+void OxsBuilder::partStitches()
+{
+    OxsDesign& d = m_d;
+    Painter& paint = m_paint;
+    for (const TOXSFile::PartStitch& s : m_file.partstitches) {
         if (s.x < 0 || s.y < 0 || s.x >= d.width || s.y >= d.height) {
             addCount(d.report.skipped, OxsKind::outside);
             continue;
@@ -367,9 +373,15 @@ OxsDesign buildOxsDesign(const TOXSFile& file, const TStitch& st, const QString&
             addCount(d.report.skipped, OxsKind::direction);
         }
     }
+}
 
+void OxsBuilder::backStitches()
+{
+    OxsDesign& d = m_d;
+    Painter& paint = m_paint;
+    ColorKey key = 0;
     int sequence = 0;
-    for (const TOXSFile::Line& l : file.backstitches) {
+    for (const TOXSFile::Line& l : m_file.backstitches) {
         const QString type = l.objecttype.toLower();
         if (type.startsWith(QLatin1String("daisy"))) {
             addCount(d.report.leftOut, OxsKind::daisy);
@@ -401,8 +413,14 @@ OxsDesign buildOxsDesign(const TOXSFile& file, const TStitch& st, const QString&
         }
         d.backStitches.append({QPoint(int(x1), int(y1)), QPoint(int(x2), int(y2)), key, sequence++});
     }
+}
 
-    for (const TOXSFile::Object& o : file.objects) {
+void OxsBuilder::objects()
+{
+    OxsDesign& d = m_d;
+    Painter& paint = m_paint;
+    ColorKey key = 0;
+    for (const TOXSFile::Object& o : m_file.objects) {
         const QString type = o.objecttype.toLower();
         if (type.startsWith(QLatin1String("bead"))) {
             addCount(d.report.leftOut, OxsKind::beads);
@@ -457,11 +475,44 @@ OxsDesign buildOxsDesign(const TOXSFile& file, const TStitch& st, const QString&
             paint.cell(cellOf(o.x1), cellOf(o.y1), pixel);
         }
     }
+}
+
+} // namespace
+
+OxsDesign buildOxsDesign(const TOXSFile& file, const TStitch& st, const QString& fileName)
+{
+    OxsDesign d;
+    d.report.fileName = fileName;
+    d.width = file.chartwidth;
+    d.height = file.chartheight;
+    for (const TOXSFile::PaletteItem& p : file.palette)
+        if (p.index == 0 && p.hasColor)
+            d.background = keyToBackground(p.color);
+    QHash<int, ColorKey> threads = resolveThreads(file, st, d);
+    d.report.palette = d.palette;
+
+    d.cross = newLargeImage(d.width, d.height, QImage::Format_ARGB32);
+    d.quarters = newLargeImage(2 * d.width, 2 * d.height, QImage::Format_ARGB32);
+    if (d.cross.isNull() || d.quarters.isNull())
+        throw QuillError(QStringLiteral("Cannot open the design file \"%1\": not enough memory for "
+                                        "a design of %2 x %3 cells."),
+                         {QDir::toNativeSeparators(fileName), QString::number(d.width),
+                          QString::number(d.height)});
+    d.cross.fill(d.background);
+    d.quarters.fill(d.background);
+
+    for (const auto& [kind, n] : file.damaged)
+        addCount(d.report.skipped, kind, n);
+
+    OxsBuilder build(file, d, std::move(threads));
+    build.fullStitches();
+    build.partStitches();
+    build.backStitches();
+    build.objects();
 
     addCount(d.report.leftOut, OxsKind::commentBoxes, file.commentBoxes);
     for (const auto& [element, n] : file.unknownSections)
         addCount(d.report.leftOut, OxsKind::unknownElements, n, element);
-
     d.title = file.charttitle.trimmed();
     if (!file.author.trimmed().isEmpty())
         d.comment << QStringLiteral("Author: ") + file.author.trimmed();
