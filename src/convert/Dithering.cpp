@@ -59,22 +59,41 @@ inline int clampChannel(int v)
     return v < 0 ? 0 : (v > 255 ? 255 : v);
 }
 
+// The progress of a scan: one step every ten rows; false once the caller cancels.
+class RowProgress
+{
+public:
+    RowProgress(int height, const DitherProgress& progress)
+        : m_maximum(ditherProgressMaximum(height)), m_progress(progress)
+    {
+    }
+    bool start() const { return !m_progress || m_progress(0, m_maximum); }
+    bool reached(int y)
+    {
+        if (y % 10 != 0 || y == 0)
+            return true;
+        ++m_position;
+        return !m_progress || m_progress(m_position, m_maximum);
+    }
+
+private:
+    const int m_maximum;
+    int m_position = 0;
+    const DitherProgress& m_progress;
+};
+
 template <typename Find>
 bool scan(KeyRaster& raster, Find&& nearest, const Kernel& kernel, double level,
           const DitherProgress& progress)
 {
     const int w = raster.width, h = raster.height;
-    const int maximum = ditherProgressMaximum(h);
-    int position = 0;
-    if (progress && !progress(position, maximum))
+    RowProgress rows(h, progress);
+    if (!rows.start())
         return false;
     const double threshold = 1.2 * level;
     for (int y = 0; y < h; ++y) {
-        if (y % 10 == 0 && y != 0) {
-            ++position;
-            if (progress && !progress(position, maximum))
-                return false;
-        }
+        if (!rows.reached(y))
+            return false;
         ColorKey* row = raster.row(y);
         for (int x = 0; x < w; ++x) {
             const ColorKey c = row[x];
@@ -105,9 +124,8 @@ bool scanPerceptual(KeyRaster& raster, const NearestColorSearch& search, const K
 {
     const ColorMetric metric = search.metric();
     const int w = raster.width, h = raster.height;
-    const int maximum = ditherProgressMaximum(h);
-    int position = 0;
-    if (progress && !progress(position, maximum))
+    RowProgress rows(h, progress);
+    if (!rows.start())
         return false;
     const double threshold = 1.2 * level;
     // The range a point is kept in, so that errors cannot pile up beyond what any colour shows.
@@ -117,11 +135,8 @@ bool scanPerceptual(KeyRaster& raster, const NearestColorSearch& search, const K
     for (auto& e : errors)
         e.assign(size_t(std::max(w, 0)), ColorPoint{});
     for (int y = 0; y < h; ++y) {
-        if (y % 10 == 0 && y != 0) {
-            ++position;
-            if (progress && !progress(position, maximum))
-                return false;
-        }
+        if (!rows.reached(y))
+            return false;
         std::vector<ColorPoint>& here = errors[size_t(y % 3)];
         ColorKey* row = raster.row(y);
         for (int x = 0; x < w; ++x) {
