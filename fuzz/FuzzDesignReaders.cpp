@@ -3,6 +3,8 @@
 // design, so the checks of the reader and the assumptions of the apply step are both covered.
 // A QuillError is the expected answer to damaged data; anything else is a finding.
 
+#include "FuzzStitch.h"
+
 #include "core/PatternDocument.h"
 #include "core/QuillError.h"
 #include "files/DesignLoad.h"
@@ -10,39 +12,6 @@
 #include <QCoreApplication>
 #include <cstdint>
 #include <cstring>
-
-namespace {
-
-// A state object with one palette and one character set, like a minimal installation.
-TStitch& fixtureStitch()
-{
-    static TStitch* st = [] {
-        auto* s = new TStitch;
-        ColorTable palette;
-        for (int i = 0; i < 8; ++i) {
-            TColorInfo e;
-            e.colorID = QString::number(i);
-            e.colorName = QStringLiteral("Colour %1").arg(i);
-            e.charID = i;
-            e.orderID = i;
-            const ColorKey key = makeColorKey(i * 30, 255 - i * 30, i * 7);
-            e.matchColor = key;
-            palette.insert(key, e);
-        }
-        s->ColorPalettes.insert(QStringLiteral("Fuzz"), palette);
-        TCharacterInfo set;
-        set.Name = QStringLiteral("Fuzz symbols");
-        set.fontName = QStringLiteral("KorvaldArtSymbols110");
-        set.characters = QStringLiteral("ABCDEFGHIJ");
-        s->characters.insert(set.Name, set);
-        s->defaultCharacters = set.Name;
-        s->defaultPalette = QStringLiteral("Fuzz");
-        return s;
-    }();
-    return *st;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -52,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static QCoreApplication app(argc, argv);
 
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    TStitch& st = fixtureStitch();
+    TStitch& st = fuzzsupport::fixtureStitch();
     PatternDocument doc(st);
     doc.CreateNewTemplate(3, 2, st.defaultCharacters, st.defaultPalette);
     const qsizetype palettes = st.ColorPalettes.size();

@@ -5,6 +5,7 @@
 // back stitches and knots, with nothing to report. A QuillError is the expected answer to
 // damaged data; anything else is a finding.
 
+#include "FuzzStitch.h"
 #include "FuzzSupport.h"
 
 #include "core/PatternDocument.h"
@@ -15,38 +16,6 @@
 #include <cstdint>
 
 namespace {
-
-// A state object with two small palettes (threads "0" to "7" of "Fuzz", "1" to "4" of
-// "Other") and one character set, like a minimal installation.
-TStitch& fixtureStitch()
-{
-    static TStitch* st = [] {
-        auto* s = new TStitch;
-        for (const auto& [name, count, step] : {std::tuple{"Fuzz", 8, 30}, std::tuple{"Other", 4, 55}}) {
-            ColorTable palette;
-            for (int i = 0; i < count; ++i) {
-                TColorInfo e;
-                e.colorID = QString::number(i + (count == 4));
-                e.colorName = QStringLiteral("Colour %1").arg(i);
-                e.charID = i;
-                e.orderID = i;
-                const ColorKey key = makeColorKey(i * step, 255 - i * step, i * 7 + step);
-                e.matchColor = key;
-                palette.insert(key, e);
-            }
-            s->ColorPalettes.insert(QString::fromLatin1(name), palette);
-        }
-        TCharacterInfo set;
-        set.Name = QStringLiteral("Fuzz symbols");
-        set.fontName = QStringLiteral("KorvaldArtSymbols110");
-        set.characters = QStringLiteral("ABCDEFGHIJ");
-        s->characters.insert(set.Name, set);
-        s->defaultCharacters = set.Name;
-        s->defaultPalette = QStringLiteral("Fuzz");
-        return s;
-    }();
-    return *st;
-}
 
 // Charts larger than this are only parsed: their rasters would take the fuzzer's memory.
 constexpr qint64 kMaxFuzzCells = 1 << 16;
@@ -66,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzzsupport::ensureApplication();
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    TStitch& st = fixtureStitch();
+    TStitch& st = fuzzsupport::fixtureStitch();
     TOXSFile file, plain;
     QString error, plainError;
     try {
