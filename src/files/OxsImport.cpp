@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <cmath>
+#include <initializer_list>
 #include <optional>
 #include <utility>
 
@@ -290,6 +291,25 @@ public:
     void objects();
 
 private:
+    struct TypeKind
+    {
+        const char* prefix;
+        const QString& kind;
+    };
+
+    // Counts an item whose lower-case type starts with one of `kinds`' prefixes as left out
+    // under that kind; true when it did.
+    bool leftOutByType(const QString& type, std::initializer_list<TypeKind> kinds)
+    {
+        for (const TypeKind& k : kinds) {
+            if (type.startsWith(QLatin1String(k.prefix))) {
+                addCount(m_d.report.leftOut, k.kind);
+                return true;
+            }
+        }
+        return false;
+    }
+
     // The thread of a palette index: 0 is the cloth (nothing stitched, no colour); an index
     // without a usable item is reported.
     bool colourOf(int index, ColorKey& key)
@@ -383,18 +403,8 @@ void OxsBuilder::backStitches()
     int sequence = 0;
     for (const TOXSFile::Line& l : m_file.backstitches) {
         const QString type = l.objecttype.toLower();
-        if (type.startsWith(QLatin1String("daisy"))) {
-            addCount(d.report.leftOut, OxsKind::daisy);
+        if (leftOutByType(type, {{"daisy", OxsKind::daisy}, {"bugle", OxsKind::bugle}, {"curved", OxsKind::curved}}))
             continue;
-        }
-        if (type.startsWith(QLatin1String("bugle"))) {
-            addCount(d.report.leftOut, OxsKind::bugle);
-            continue;
-        }
-        if (type.startsWith(QLatin1String("curved"))) {
-            addCount(d.report.leftOut, OxsKind::curved);
-            continue;
-        }
         if (!type.isEmpty() && type != QLatin1String("backstitch") && type != QLatin1String("straightstitch")) {
             addCount(d.report.leftOut, OxsKind::otherObjects, 1, l.objecttype);
             continue;
@@ -422,18 +432,8 @@ void OxsBuilder::objects()
     ColorKey key = 0;
     for (const TOXSFile::Object& o : m_file.objects) {
         const QString type = o.objecttype.toLower();
-        if (type.startsWith(QLatin1String("bead"))) {
-            addCount(d.report.leftOut, OxsKind::beads);
+        if (leftOutByType(type, {{"bead", OxsKind::beads}, {"button", OxsKind::buttons}, {"sequin", OxsKind::sequins}}))
             continue;
-        }
-        if (type.startsWith(QLatin1String("button"))) {
-            addCount(d.report.leftOut, OxsKind::buttons);
-            continue;
-        }
-        if (type.startsWith(QLatin1String("sequin"))) {
-            addCount(d.report.leftOut, OxsKind::sequins);
-            continue;
-        }
         const bool knot = type == QLatin1String("knot"), quarter = type == QLatin1String("quarter");
         const bool tent = type == QLatin1String("tent"), cross = type == QLatin1String("fullcross");
         if (!knot && !quarter && !tent && !cross) {
