@@ -101,30 +101,12 @@ void convert24MPTo300(benchmark::State& state, int cleanup, ColorMetric match)
         convertPicture(picture, settings, s.session->document());
 }
 
-void BM_Convert24MPDefaults(benchmark::State& state)
-{
-    convert24MPTo300(state, 0, ColorMetric::Rgb);
-}
-BENCHMARK(BM_Convert24MPDefaults)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_Convert24MPCleanupOkLab(benchmark::State& state)
-{
-    convert24MPTo300(state, 2, ColorMetric::OkLab);
-}
-BENCHMARK(BM_Convert24MPCleanupOkLab)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The two parts of that difference on their own.
-void BM_Convert24MPOkLab(benchmark::State& state)
-{
-    convert24MPTo300(state, 0, ColorMetric::OkLab);
-}
-BENCHMARK(BM_Convert24MPOkLab)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_Convert24MPCleanup(benchmark::State& state)
-{
-    convert24MPTo300(state, 2, ColorMetric::Rgb);
-}
-BENCHMARK(BM_Convert24MPCleanup)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The defaults against cleanup with OKLab matching, and the two parts of that difference on
+// their own.
+BENCHMARK_CAPTURE(convert24MPTo300, Defaults, 0, ColorMetric::Rgb)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(convert24MPTo300, CleanupOkLab, 2, ColorMetric::OkLab)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(convert24MPTo300, OkLab, 0, ColorMetric::OkLab)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(convert24MPTo300, Cleanup, 2, ColorMetric::Rgb)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The resampler alone on the same reduction, in source megapixels per second: the fast passes
 // (rows split over the CPU cores) and the plain reference.
