@@ -7,8 +7,8 @@
 
 QList<ColorKey> installBenchPalette(TStitch& stitch, int count, ColorKey (*colourOf)(int))
 {
-    const QString family =
-        registerSymbolFontFile(QStringLiteral(QUILLMARK_SOURCE_DATA_DIR "/fonts/KorvaldArtSymbols110.ttf"));
+    const QString family = registerSymbolFontFile(
+        QStringLiteral(QUILLMARK_SOURCE_DATA_DIR "/fonts/KorvaldArtSymbols110.ttf"));
     ColorTable palette;
     QString chars;
     for (int i = 0; i < count; ++i) {
@@ -29,8 +29,7 @@ QList<ColorKey> installBenchPalette(TStitch& stitch, int count, ColorKey (*colou
     return palette.keys();
 }
 
-void fillRandomRuns(PatternDocument& doc, const QList<ColorKey>& keys, quint32 seed,
-                    int backgroundOneIn)
+void fillRandomRuns(PatternDocument& doc, const QList<ColorKey>& keys, quint32 seed, int backgroundOneIn)
 {
     QRandomGenerator rng(seed);
     const TColor32 background = doc.stitch().BackGroundColor;
@@ -61,7 +60,8 @@ BenchDesign::BenchDesign()
             row[x] = keyToPixel(keys[int(rng.bounded(400))]);
     }
     for (int i = 0; i < 2000; ++i)
-        doc.DesignBackStitches.append(TBackStitch{QPoint(i % 400, i / 4), QPoint(i % 400 + 2, i / 4 + 2), keys[i % 400], i});
+        doc.DesignBackStitches.append(
+            TBackStitch{QPoint(i % 400, i / 4), QPoint(i % 400 + 2, i / 4 + 2), keys[i % 400], i});
     for (int i = 0; i < 500; ++i)
         doc.DesignFrenchKnots.append(TFrenchKnot{QPoint(i % 480, (i * 7) % 270), keys[i % 400], i});
     doc.CalcColorUsage(); // renders the glyphs of the used colours once

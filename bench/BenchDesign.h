@@ -20,8 +20,7 @@ QList<ColorKey> installBenchPalette(TStitch& stitch, int count, ColorKey (*colou
 
 // Fills every row of the design with short runs (1 to 6 cells) of random colours of `keys`;
 // with `backgroundOneIn` > 0 about one run in that many is background.
-void fillRandomRuns(PatternDocument& doc, const QList<ColorKey>& keys, quint32 seed,
-                    int backgroundOneIn = 0);
+void fillRandomRuns(PatternDocument& doc, const QList<ColorKey>& keys, quint32 seed, int backgroundOneIn = 0);
 
 // One instance per benchmark program, built on first use.
 BenchDesign& benchDesign();

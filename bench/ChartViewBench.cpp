@@ -40,7 +40,14 @@ void BM_FullRepaintAtZoom(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(view->repaintAll());
 }
-BENCHMARK(BM_FullRepaintAtZoom)->Arg(2)->Arg(7)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_FullRepaintAtZoom)
+    ->Arg(2)
+    ->Arg(7)
+    ->Arg(20)
+    ->Arg(40)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 void BM_FullRepaintGridOnly(benchmark::State& state)
 {

@@ -63,16 +63,10 @@ void ditherDmc(benchmark::State& state, NearestSearchKind kind)
     state.counters["palette"] = palette.size();
 }
 
-void BM_DitherDmcFast(benchmark::State& state)
-{
-    ditherDmc(state, NearestSearchKind::Fast);
-}
+void BM_DitherDmcFast(benchmark::State& state) { ditherDmc(state, NearestSearchKind::Fast); }
 BENCHMARK(BM_DitherDmcFast)->Unit(benchmark::kMillisecond);
 
-void BM_DitherDmcPlain(benchmark::State& state)
-{
-    ditherDmc(state, NearestSearchKind::Plain);
-}
+void BM_DitherDmcPlain(benchmark::State& state) { ditherDmc(state, NearestSearchKind::Plain); }
 BENCHMARK(BM_DitherDmcPlain)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // 24 megapixels to a 300-cell design with 40 colours, Floyd-Steinberg.
@@ -103,10 +97,18 @@ void convert24MPTo300(benchmark::State& state, int cleanup, ColorMetric match)
 
 // The defaults against cleanup with OKLab matching, and the two parts of that difference on
 // their own.
-BENCHMARK_CAPTURE(convert24MPTo300, Defaults, 0, ColorMetric::Rgb)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(convert24MPTo300, CleanupOkLab, 2, ColorMetric::OkLab)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(convert24MPTo300, OkLab, 0, ColorMetric::OkLab)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(convert24MPTo300, Cleanup, 2, ColorMetric::Rgb)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(convert24MPTo300, Defaults, 0, ColorMetric::Rgb)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(convert24MPTo300, CleanupOkLab, 2, ColorMetric::OkLab)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(convert24MPTo300, OkLab, 0, ColorMetric::OkLab)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(convert24MPTo300, Cleanup, 2, ColorMetric::Rgb)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The resampler alone on the same reduction, in source megapixels per second: the fast passes
 // (rows split over the CPU cores) and the plain reference.
@@ -125,16 +127,10 @@ void resample24MPTo300(benchmark::State& state, bool plain)
                                                 benchmark::Counter::kIsRate);
 }
 
-void BM_Resample24MPTo300(benchmark::State& state)
-{
-    resample24MPTo300(state, false);
-}
+void BM_Resample24MPTo300(benchmark::State& state) { resample24MPTo300(state, false); }
 BENCHMARK(BM_Resample24MPTo300)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_Resample24MPTo300Plain(benchmark::State& state)
-{
-    resample24MPTo300(state, true);
-}
+void BM_Resample24MPTo300Plain(benchmark::State& state) { resample24MPTo300(state, true); }
 BENCHMARK(BM_Resample24MPTo300Plain)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace

@@ -5,11 +5,11 @@
 #include "BenchDesign.h"
 #include "files/DesignFile.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
-#include <QFile>
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <memory>
 
 namespace {
@@ -88,7 +88,12 @@ void BM_OpenLargeDesign(benchmark::State& state)
     state.counters["fileMB"] = fileSize / 1e6;
     state.counters["peakGrowthPerFileSize"] = peakGrowth / fileSize;
 }
-BENCHMARK(BM_OpenLargeDesign)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_OpenLargeDesign)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // Reading and checking the file alone, before anything of the open design changes.
 void BM_ReadLargeDesignFile(benchmark::State& state)

@@ -27,8 +27,8 @@ BenchDesign& design()
         }
         // Back stitches across the insertion line and beyond the smaller size.
         for (int i = 0; i < 2000; ++i)
-            b.doc.backStitchesAdd(TBackStitch{QPoint(1990, 2 * i), QPoint(2010, 2 * i + 1),
-                                              b.keys[i % 400], 0}, false);
+            b.doc.backStitchesAdd(
+                TBackStitch{QPoint(1990, 2 * i), QPoint(2010, 2 * i + 1), b.keys[i % 400], 0}, false);
         b.doc.CalcColorUsage();
         return b;
     }();
@@ -37,33 +37,29 @@ BenchDesign& design()
 
 void BM_Insert100Columns(benchmark::State& state)
 {
-    timeChangeOrUndo(state, design().doc, state.range(0) != 0, [](PatternDocument& doc, TActions& h) {
-        actionInsert(doc, h, 1000, itColumn, 100);
-    });
+    timeChangeOrUndo(state, design().doc, state.range(0) != 0,
+                     [](PatternDocument& doc, TActions& h) { actionInsert(doc, h, 1000, itColumn, 100); });
 }
 BENCHMARK(BM_Insert100Columns)->ArgName("undo")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Insert100Rows(benchmark::State& state)
 {
-    timeChangeOrUndo(state, design().doc, state.range(0) != 0, [](PatternDocument& doc, TActions& h) {
-        actionInsert(doc, h, 1000, itRow, 100);
-    });
+    timeChangeOrUndo(state, design().doc, state.range(0) != 0,
+                     [](PatternDocument& doc, TActions& h) { actionInsert(doc, h, 1000, itRow, 100); });
 }
 BENCHMARK(BM_Insert100Rows)->ArgName("undo")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ShrinkTo1500(benchmark::State& state)
 {
-    timeChangeOrUndo(state, design().doc, state.range(0) != 0, [](PatternDocument& doc, TActions& h) {
-        actionChangeDimensions(doc, h, 1500, 1500);
-    });
+    timeChangeOrUndo(state, design().doc, state.range(0) != 0,
+                     [](PatternDocument& doc, TActions& h) { actionChangeDimensions(doc, h, 1500, 1500); });
 }
 BENCHMARK(BM_ShrinkTo1500)->ArgName("undo")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_EnlargeTo2500(benchmark::State& state)
 {
-    timeChangeOrUndo(state, design().doc, state.range(0) != 0, [](PatternDocument& doc, TActions& h) {
-        actionChangeDimensions(doc, h, 2500, 2500);
-    });
+    timeChangeOrUndo(state, design().doc, state.range(0) != 0,
+                     [](PatternDocument& doc, TActions& h) { actionChangeDimensions(doc, h, 2500, 2500); });
 }
 BENCHMARK(BM_EnlargeTo2500)->ArgName("undo")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -27,7 +27,8 @@ const QString& bigFolder()
     static QTemporaryDir dir;
     static const bool made = [] {
         for (int i = 0; i < 2000; ++i)
-            QFile::copy(shippedHeart(), dir.path() + QStringLiteral("/motif-%1.qvxp").arg(i, 4, 10, QLatin1Char('0')));
+            QFile::copy(shippedHeart(),
+                        dir.path() + QStringLiteral("/motif-%1.qvxp").arg(i, 4, 10, QLatin1Char('0')));
         return true;
     }();
     (void)made;

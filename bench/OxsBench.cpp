@@ -18,9 +18,8 @@ struct OxsBenchData
 {
     OxsBenchData()
     {
-        const QList<ColorKey> keys = installBenchPalette(stitch, 60, [](int i) {
-            return makeColorKey(i * 4, 255 - i * 4, (i * 37) & 0xFF);
-        });
+        const QList<ColorKey> keys = installBenchPalette(
+            stitch, 60, [](int i) { return makeColorKey(i * 4, 255 - i * 4, (i * 37) & 0xFF); });
         stitch.defaultPalette = QStringLiteral("Bench");
         stitch.defaultCharacters = QStringLiteral("Bench");
         doc.CreateNewTemplate(500, 500, "Bench", "Bench");
@@ -74,7 +73,12 @@ void BM_ParseOxs500(benchmark::State& state)
         benchmark::DoNotOptimize(file.fullstitches.size());
     }
 }
-BENCHMARK(BM_ParseOxs500)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_ParseOxs500)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 void BM_WriteOxs500(benchmark::State& state)
 {

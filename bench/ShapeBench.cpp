@@ -22,7 +22,7 @@ const QPoint kInside(900, 900);
 // The shared design with the block painted once.
 BenchDesign& design()
 {
-    static BenchDesign& d = [] () -> BenchDesign& {
+    static BenchDesign& d = []() -> BenchDesign& {
         BenchDesign& b = benchDesign();
         const TColor32 v = keyToPixel(b.keys[0]);
         for (int y = kBlock.top(); y <= kBlock.bottom(); ++y) {
@@ -77,7 +77,12 @@ void BM_FilledCircleClick(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_FilledCircleClick)->ArgName("view")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FilledCircleClick)
+    ->ArgName("view")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_OutlineGenerator(benchmark::State& state)
 {
@@ -118,10 +123,16 @@ void BM_RegionBorderGenerator(benchmark::State& state)
     qint64 cells = 0;
     for (auto _ : state)
         cells = (outline ? Borders::outlineBorder(d.doc.CrossCells, kInside, true)
-                         : Borders::inlineBorder(d.doc.CrossCells, kInside, true)).size();
+                         : Borders::inlineBorder(d.doc.CrossCells, kInside, true))
+                    .size();
     state.counters["cells"] = double(cells);
 }
-BENCHMARK(BM_RegionBorderGenerator)->ArgName("outline")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RegionBorderGenerator)
+    ->ArgName("outline")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_RegionBorderClick(benchmark::State& state)
 {
@@ -135,7 +146,12 @@ void BM_RegionBorderClick(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_RegionBorderClick)->ArgName("view")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RegionBorderClick)
+    ->ArgName("view")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The largest region there can be: the whole 2000 x 2000 design of one content.
 void BM_RegionBorderWholeDesign(benchmark::State& state)

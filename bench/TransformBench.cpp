@@ -40,17 +40,29 @@ void BM_Transform(benchmark::State& state)
         benchmark::DoNotOptimize(clip.ClipCross.constBits());
     }
 }
-BENCHMARK_TEMPLATE(BM_Transform, Clipboard::rotateRight)->Name("BM_RotateRight")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_TEMPLATE(BM_Transform, Clipboard::rotateLeft)->Name("BM_RotateLeft")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_TEMPLATE(BM_Transform, Clipboard::mirrorHorizontal)->Name("BM_MirrorHorizontal")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_TEMPLATE(BM_Transform, Clipboard::mirrorVertical)->Name("BM_MirrorVertical")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_TEMPLATE(BM_Transform, Clipboard::rotateRight)
+    ->Name("BM_RotateRight")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_TEMPLATE(BM_Transform, Clipboard::rotateLeft)
+    ->Name("BM_RotateLeft")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_TEMPLATE(BM_Transform, Clipboard::mirrorHorizontal)
+    ->Name("BM_MirrorHorizontal")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_TEMPLATE(BM_Transform, Clipboard::mirrorVertical)
+    ->Name("BM_MirrorVertical")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_Merge(benchmark::State& state)
 {
     const TClipboard& clip = block();
-    timeChangeOrUndo(state, benchDesign().doc, state.range(0) != 0, [&clip](PatternDocument& doc, TActions& h) {
-        actionFix(doc, h, clip, QPoint(300, 700));
-    });
+    timeChangeOrUndo(
+        state, benchDesign().doc, state.range(0) != 0,
+        [&clip](PatternDocument& doc, TActions& h) { actionFix(doc, h, clip, QPoint(300, 700)); });
 }
 BENCHMARK(BM_Merge)->ArgName("undo")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

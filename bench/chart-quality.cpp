@@ -91,9 +91,13 @@ int main(int argc, char** argv)
     for (int i = 0; i < args.size(); ++i) {
         const QString a = args[i];
         const QString v = i + 1 < args.size() ? args[i + 1] : QString();
-        if (a == QLatin1String("--size")) { base.size = v.toInt(); ++i; }
-        else if (a == QLatin1String("--colors")) { base.colors = v.toInt(); ++i; }
-        else if (a == QLatin1String("--dither")) {
+        if (a == QLatin1String("--size")) {
+            base.size = v.toInt();
+            ++i;
+        } else if (a == QLatin1String("--colors")) {
+            base.colors = v.toInt();
+            ++i;
+        } else if (a == QLatin1String("--dither")) {
             const auto m = ditherMethodFromName(v);
             if (!m) {
                 std::fprintf(stderr, "unknown dithering method: %s\n", qPrintable(v));
@@ -101,7 +105,8 @@ int main(int argc, char** argv)
             }
             base.dither = *m;
             ++i;
-        } else picturePath = a;
+        } else
+            picturePath = a;
     }
 
     QTemporaryDir dir;
@@ -115,7 +120,8 @@ int main(int argc, char** argv)
         std::printf("%s, size %d, %d colours, dithering %s\n", qPrintable(picturePath), base.size,
                     base.colors, qPrintable(ditherMethodName(base.dither)));
         std::printf("%-8s %-7s %7s %9s %8s %10s %8s %12s\n", "cleanup", "match", "colours", "isolated",
-                    "share", "isolated@2", "changed", "mean dOKLab (against rgb / this match without cleanup)");
+                    "share", "isolated@2", "changed",
+                    "mean dOKLab (against rgb / this match without cleanup)");
         double reference = 0, sameMatch = 0;
         KeyRaster plain;
         for (ColorMetric match : {ColorMetric::Rgb, ColorMetric::OkLab}) {

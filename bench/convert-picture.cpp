@@ -25,12 +25,22 @@ int main(int argc, char** argv)
     for (int i = 0; i < args.size(); ++i) {
         const QString a = args[i];
         const QString v = i + 1 < args.size() ? args[i + 1] : QString();
-        if (a == QLatin1String("--size")) { settings.size = v.toInt(); ++i; }
-        else if (a == QLatin1String("--colors")) { settings.colors = v.toInt(); ++i; }
-        else if (a == QLatin1String("--level")) { settings.level = v.toInt(); ++i; }
-        else if (a == QLatin1String("--palette")) { settings.palette = v; ++i; }
-        else if (a == QLatin1String("--write-palette")) { palettePicture = v; ++i; }
-        else if (a == QLatin1String("--dither")) {
+        if (a == QLatin1String("--size")) {
+            settings.size = v.toInt();
+            ++i;
+        } else if (a == QLatin1String("--colors")) {
+            settings.colors = v.toInt();
+            ++i;
+        } else if (a == QLatin1String("--level")) {
+            settings.level = v.toInt();
+            ++i;
+        } else if (a == QLatin1String("--palette")) {
+            settings.palette = v;
+            ++i;
+        } else if (a == QLatin1String("--write-palette")) {
+            palettePicture = v;
+            ++i;
+        } else if (a == QLatin1String("--dither")) {
             const auto m = ditherMethodFromName(v);
             if (!m) {
                 std::fprintf(stderr, "unknown dithering method: %s\n", qPrintable(v));
@@ -38,7 +48,8 @@ int main(int argc, char** argv)
             }
             settings.dither = *m;
             ++i;
-        } else files << a;
+        } else
+            files << a;
     }
 
     QTemporaryDir dir;
@@ -60,8 +71,9 @@ int main(int argc, char** argv)
             return 0;
         }
         if (files.size() != 2) {
-            std::fprintf(stderr, "usage: convert-picture IN OUT.png [--size N] [--colors N] "
-                                 "[--dither NAME] [--level N] [--palette NAME]\n");
+            std::fprintf(stderr,
+                         "usage: convert-picture IN OUT.png [--size N] [--colors N] "
+                         "[--dither NAME] [--level N] [--palette NAME]\n");
             return 2;
         }
         QElapsedTimer total;

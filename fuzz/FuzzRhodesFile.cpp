@@ -19,8 +19,8 @@ bool sameDefinitions(const TRhodeList& a, const TRhodeList& b)
     for (size_t i = 0; i < a.size(); ++i) {
         const TRhode& x = *a[i];
         const TRhode& y = *b[i];
-        if (x.name != y.name || x.width != y.width || x.height != y.height
-            || x.original != y.original || x.stitches.size() != y.stitches.size())
+        if (x.name != y.name || x.width != y.width || x.height != y.height || x.original != y.original
+            || x.stitches.size() != y.stitches.size())
             return false;
         for (qsizetype k = 0; k < x.stitches.size(); ++k) {
             if (x.stitches[k].FromPoint != y.stitches[k].FromPoint

@@ -57,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const InstalledVersions installed = readInstalledVersions(bytes, source);
         const InstalledVersions again = readInstalledVersions(installedVersionsBytes(installed), source);
         if (versionText(again.program) != versionText(installed.program)
-            || !sameVersions(again.helps, installed.helps) || !sameVersions(again.palettes, installed.palettes))
+            || !sameVersions(again.helps, installed.helps)
+            || !sameVersions(again.palettes, installed.palettes))
             fuzzsupport::fail("installed versions written back read differently");
     } catch (const QuillError&) {
     }

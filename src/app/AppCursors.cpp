@@ -39,8 +39,8 @@ QCursor named(const QString& name)
     if (!pm.isNull()) {
         // Drawn at 16 x 16, shown doubled so that it reads on today's screens.
         const QPoint hot = hotSpot(name) * 2 + QPoint(1, 1);
-        cursor = QCursor(pm.scaled(pm.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation),
-                         hot.x(), hot.y());
+        cursor = QCursor(pm.scaled(pm.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation), hot.x(),
+                         hot.y());
     }
     cache.insert(name, cursor);
     return cursor;
@@ -49,13 +49,19 @@ QCursor named(const QString& name)
 QString nameFor(TMode mode)
 {
     switch (mode) {
-    case modCursor: return QStringLiteral("crMove");
+    case modCursor:
+        return QStringLiteral("crMove");
     case modDraw:
-    case modQDraw: return QStringLiteral("crDraw");
-    case modErase: return QStringLiteral("crErase");
-    case modPipette: return QStringLiteral("crPipette");
-    case modFill: return QStringLiteral("crFill");
-    default: return {};
+    case modQDraw:
+        return QStringLiteral("crDraw");
+    case modErase:
+        return QStringLiteral("crErase");
+    case modPipette:
+        return QStringLiteral("crPipette");
+    case modFill:
+        return QStringLiteral("crFill");
+    default:
+        return {};
     }
 }
 

@@ -22,8 +22,7 @@ ChartWidget::ChartWidget(ChartView& view, ToolController& tools, QWidget* parent
     viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
-    connect(&m_view, &ChartView::repainted, viewport(),
-            [this](const QRect& r) { viewport()->update(r); });
+    connect(&m_view, &ChartView::repainted, viewport(), [this](const QRect& r) { viewport()->update(r); });
     updateScrollRanges();
     setToolCursor(tools.mode());
 }
@@ -35,10 +34,7 @@ PointerMapping ChartWidget::mapping() const
     return PointerMapping{cell.width(), cell.height(), s.x(), s.y()};
 }
 
-QPoint ChartWidget::scrollPosition() const
-{
-    return m_view.scrollPosition();
-}
+QPoint ChartWidget::scrollPosition() const { return m_view.scrollPosition(); }
 
 void ChartWidget::setScrollPosition(QPoint firstCell)
 {
@@ -51,10 +47,7 @@ void ChartWidget::setScrollPosition(QPoint firstCell)
     syncMapping();
 }
 
-void ChartWidget::scrollByCells(QPoint cells)
-{
-    setScrollPosition(scrollPosition() + cells);
-}
+void ChartWidget::scrollByCells(QPoint cells) { setScrollPosition(scrollPosition() + cells); }
 
 void ChartWidget::zoomTo(int value, QPoint anchor)
 {
@@ -76,10 +69,7 @@ void ChartWidget::designChanged()
     viewport()->update();
 }
 
-void ChartWidget::setToolCursor(TMode mode)
-{
-    viewport()->setCursor(AppCursors::forMode(mode));
-}
+void ChartWidget::setToolCursor(TMode mode) { viewport()->setCursor(AppCursors::forMode(mode)); }
 
 void ChartWidget::updateScrollRanges()
 {
@@ -99,10 +89,7 @@ void ChartWidget::updateScrollRanges()
         m_view.setScrollPosition(QPoint(h->value(), v->value()));
 }
 
-void ChartWidget::syncMapping()
-{
-    m_tools.setMapping(mapping());
-}
+void ChartWidget::syncMapping() { m_tools.setMapping(mapping()); }
 
 void ChartWidget::paintEvent(QPaintEvent* event)
 {

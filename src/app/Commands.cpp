@@ -109,39 +109,30 @@ constexpr int e(Command c) { return int(c); }
 
 } // namespace
 
-std::span<const CommandDef> commandDefs()
-{
-    return kDefs;
-}
+std::span<const CommandDef> commandDefs() { return kDefs; }
 
-const CommandDef& commandDef(Command id)
-{
-    return kDefs[size_t(id)];
-}
+const CommandDef& commandDef(Command id) { return kDefs[size_t(id)]; }
 
 const QList<MenuLayout>& menuLayouts()
 {
     static const QList<MenuLayout> layouts = {
         {C::FileMenu,
-         {e(C::New), e(C::Open), e(C::OpenAs), e(C::Save), e(C::SaveAs), e(C::ExportMenu),
-          e(C::ReopenMenu), kSeparator, e(C::Convert), kSeparator, e(C::Print), kSeparator,
-          e(C::Exit)}},
+         {e(C::New), e(C::Open), e(C::OpenAs), e(C::Save), e(C::SaveAs), e(C::ExportMenu), e(C::ReopenMenu),
+          kSeparator, e(C::Convert), kSeparator, e(C::Print), kSeparator, e(C::Exit)}},
         {C::EditMenu,
-         {e(C::Undo), e(C::Redo), kSeparator, e(C::Cut), e(C::Copy), e(C::Paste), e(C::Merge),
-          kSeparator, e(C::AddToLibrary)}},
+         {e(C::Undo), e(C::Redo), kSeparator, e(C::Cut), e(C::Copy), e(C::Paste), e(C::Merge), kSeparator,
+          e(C::AddToLibrary)}},
         {C::ViewMainMenu, {e(C::Wizzard), e(C::GridSymbolsMenu), e(C::RealPreview)}},
         {C::GridSymbolsMenu, {e(C::ViewNone), e(C::ViewGrid), e(C::ViewSymbols), e(C::ViewGridSymbols)}},
         {C::ToolsMenu,
          {e(C::Library), kSeparator, e(C::CharactersEditor), e(C::ChangeCharacter), e(C::Cmyk),
           e(C::PaletteEditorMenu), e(C::RhodesEditor), kSeparator, e(C::CleanUp), kSeparator,
-          e(C::PatternSettings),
-          e(C::Options)}},
+          e(C::PatternSettings), e(C::Options)}},
         {C::PaletteEditorMenu, {e(C::NewPalette), e(C::EditPalette)}},
         {C::ReopenMenu, {}},
         {C::ExportMenu, {e(C::ExportOxs)}},
         {C::HelpMenu,
-         {e(C::HelpIndex), e(C::HomePage), e(C::CheckUpdates), kSeparator, e(C::About),
-          e(C::ProductMode)}},
+         {e(C::HelpIndex), e(C::HomePage), e(C::CheckUpdates), kSeparator, e(C::About), e(C::ProductMode)}},
         {C::LanguagesMenu, {}},
     };
     return layouts;
@@ -149,18 +140,33 @@ const QList<MenuLayout>& menuLayouts()
 
 const QList<Command>& topMenus()
 {
-    static const QList<Command> menus = {C::FileMenu, C::EditMenu, C::ViewMainMenu,
+    static const QList<Command> menus = {C::FileMenu,  C::EditMenu, C::ViewMainMenu,
                                          C::ToolsMenu, C::HelpMenu, C::LanguagesMenu};
     return menus;
 }
 
 const QList<int>& toolBarCommands()
 {
-    static const QList<int> commands = {
-        e(C::New), e(C::Open), e(C::Save), kSeparator, e(C::Print), kSeparator, e(C::Undo),
-        e(C::Redo), kSeparator, e(C::Cut), e(C::Copy), e(C::Paste), e(C::Merge),
-        e(C::RotateLeft), e(C::RotateRight), e(C::MirrorHorz), e(C::MirrorVert), kSeparator,
-        e(C::GridSymbolsMenu), e(C::RealPreview)};
+    static const QList<int> commands = {e(C::New),
+                                        e(C::Open),
+                                        e(C::Save),
+                                        kSeparator,
+                                        e(C::Print),
+                                        kSeparator,
+                                        e(C::Undo),
+                                        e(C::Redo),
+                                        kSeparator,
+                                        e(C::Cut),
+                                        e(C::Copy),
+                                        e(C::Paste),
+                                        e(C::Merge),
+                                        e(C::RotateLeft),
+                                        e(C::RotateRight),
+                                        e(C::MirrorHorz),
+                                        e(C::MirrorVert),
+                                        kSeparator,
+                                        e(C::GridSymbolsMenu),
+                                        e(C::RealPreview)};
     return commands;
 }
 

@@ -18,26 +18,82 @@ class QWidget;
 
 enum class Command : int {
     // Menus and submenus; their action is the entry that opens them.
-    FileMenu, EditMenu, ViewMainMenu, GridSymbolsMenu, ToolsMenu, PaletteEditorMenu, ReopenMenu,
-    ExportMenu, HelpMenu, LanguagesMenu,
+    FileMenu,
+    EditMenu,
+    ViewMainMenu,
+    GridSymbolsMenu,
+    ToolsMenu,
+    PaletteEditorMenu,
+    ReopenMenu,
+    ExportMenu,
+    HelpMenu,
+    LanguagesMenu,
     // File
-    New, Open, OpenAs, Save, SaveAs, ExportOxs, Convert, Print, Exit,
+    New,
+    Open,
+    OpenAs,
+    Save,
+    SaveAs,
+    ExportOxs,
+    Convert,
+    Print,
+    Exit,
     // Edit
-    Undo, Redo, Cut, Copy, Paste, Merge, AddToLibrary,
+    Undo,
+    Redo,
+    Cut,
+    Copy,
+    Paste,
+    Merge,
+    AddToLibrary,
     // View
-    Wizzard, RealPreview, ViewNone, ViewGrid, ViewSymbols, ViewGridSymbols,
+    Wizzard,
+    RealPreview,
+    ViewNone,
+    ViewGrid,
+    ViewSymbols,
+    ViewGridSymbols,
     // Tools
-    Library, CharactersEditor, ChangeCharacter, Cmyk, NewPalette, EditPalette, RhodesEditor,
-    CleanUp, PatternSettings, Options,
+    Library,
+    CharactersEditor,
+    ChangeCharacter,
+    Cmyk,
+    NewPalette,
+    EditPalette,
+    RhodesEditor,
+    CleanUp,
+    PatternSettings,
+    Options,
     // Help
-    HelpIndex, HomePage, CheckUpdates, About,
+    HelpIndex,
+    HomePage,
+    CheckUpdates,
+    About,
     // The hidden switch of the product mode.
     ProductMode,
     // Tool-bar actions without a menu entry.
-    RotateRight, RotateLeft, MirrorHorz, MirrorVert, ZoomIn, ZoomOut, ShowBackStitches,
+    RotateRight,
+    RotateLeft,
+    MirrorHorz,
+    MirrorVert,
+    ZoomIn,
+    ZoomOut,
+    ShowBackStitches,
     // The tools of the chart, in tool-bar order.
-    ToolSelection, ToolCursor, ToolDraw, ToolQuarter, ToolErase, ToolPipette, ToolFill,
-    ToolReplaceColor, ToolHighlight, ToolBackStitch, ToolKnot, ToolRhode, ToolInsert, ToolText,
+    ToolSelection,
+    ToolCursor,
+    ToolDraw,
+    ToolQuarter,
+    ToolErase,
+    ToolPipette,
+    ToolFill,
+    ToolReplaceColor,
+    ToolHighlight,
+    ToolBackStitch,
+    ToolKnot,
+    ToolRhode,
+    ToolInsert,
+    ToolText,
 };
 
 inline constexpr int kCommandCount = int(Command::ToolText) + 1;
@@ -58,14 +114,14 @@ inline constexpr int kNotATool = -1;
 struct CommandDef
 {
     Command id;
-    const char* name;    // object name, fixed by the system's vocabulary
+    const char* name; // object name, fixed by the system's vocabulary
     CommandKind kind;
-    const char* text;    // caption key of a menu or entry, hint key of a button
-    char accel;          // accelerator letter of a menu or entry
+    const char* text;     // caption key of a menu or entry, hint key of a button
+    char accel;           // accelerator letter of a menu or entry
     const char* shortcut; // shortcuts separated by ';'
     int standardKey;      // QKeySequence::StandardKey added to them, or 0
-    int icon;            // ToolIcons::Kind or kNoIcon
-    int mode;            // TMode of a tool, kNoMode, or kNotATool
+    int icon;             // ToolIcons::Kind or kNoIcon
+    int mode;             // TMode of a tool, kNoMode, or kNotATool
     bool checkable;
 };
 

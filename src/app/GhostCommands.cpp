@@ -11,8 +11,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
-GhostCommands::GhostCommands(QWidget* owner, ChartView& view, PatternDocument& doc,
-                             GhostPicture& ghost, TStitch& stitch)
+GhostCommands::GhostCommands(QWidget* owner, ChartView& view, PatternDocument& doc, GhostPicture& ghost,
+                             TStitch& stitch)
     : QObject(owner), m_window(owner), m_stitch(stitch)
 {
     m_state = new GhostState(view, doc, ghost, this);
@@ -40,8 +40,7 @@ TFGhost* GhostCommands::window()
         m_ghostWindow = new TFGhost(m_window);
         m_ghostWindow->setObjectName(QStringLiteral("FGhost"));
         m_ghostWindow->translateUi(m_stitch);
-        connect(m_ghostWindow, &TFGhost::closedWhileActive, m_state,
-                &GhostState::windowClosedWhileActive);
+        connect(m_ghostWindow, &TFGhost::closedWhileActive, m_state, &GhostState::windowClosedWhileActive);
     }
     return m_ghostWindow;
 }
@@ -87,9 +86,8 @@ void GhostCommands::addButton(QToolBar* toolBar)
     connect(m_state, &GhostState::loadedChanged, m_button, &QToolButton::setEnabled);
     connect(m_state, &GhostState::buttonPressed, m_button, &QToolButton::setChecked);
     connect(m_state, &GhostState::buttonModeChanged, this, [this](GhostState::ButtonMode mode) {
-        m_button->setIcon(ToolIcons::icon(mode == GhostState::ButtonMode::Window
-                                              ? ToolIcons::ShadowWindow
-                                              : ToolIcons::ShadowOverlay,
+        m_button->setIcon(ToolIcons::icon(mode == GhostState::ButtonMode::Window ? ToolIcons::ShadowWindow
+                                                                                 : ToolIcons::ShadowOverlay,
                                           m_window->style()));
     });
 }

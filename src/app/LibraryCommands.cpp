@@ -45,7 +45,8 @@ bool MenuAddToLibraryClick(MainWindow& window)
 {
     const TSelection& selection = window.tools()->selection();
     const QRect frame = selection.SelectionRect();
-    const QRect rectangle = MotifLibrary::addRectangle(window.document(), selection.active() ? &frame : nullptr);
+    const QRect rectangle = MotifLibrary::addRectangle(window.document(),
+                                                       selection.active() ? &frame : nullptr);
     TFLibraryAdd* dialog = addDialog(window);
     dialog->translateUi();
     dialog->prepare(rectangle);

@@ -1,21 +1,21 @@
 #include "MainWindow.h"
+#include "ToolTipTime.h"
 #include "library/ui/TFLibrary.h"
 #include "library/ui/TFLibraryAdd.h"
-#include "ToolTipTime.h"
 
 #include "ChartWidget.h"
 #include "PrintCommands.h"
 #include "convert/ui/TFWizzard.h"
-#include "editing/ui/TFInsert.h"
-#include "editing/ui/TFText.h"
-#include "i18n/ui/Retranslate.h"
-#include "i18n/ui/THelpWindow.h"
 #include "core/NewImageOptions.h"
 #include "core/Product.h"
 #include "core/QuillError.h"
 #include "core/ui/ColorPanel.h"
 #include "core/ui/TFNewImage.h"
+#include "editing/ui/TFInsert.h"
+#include "editing/ui/TFText.h"
 #include "files/DesignFile.h"
+#include "i18n/ui/Retranslate.h"
+#include "i18n/ui/THelpWindow.h"
 #include "palettes/ui/TFPalette.h"
 #include "update/ui/TFUpdate.h"
 #include "view/ChartView.h"
@@ -33,8 +33,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 
-MainWindow::MainWindow(const Session::Options& options, const QString& fileArgument,
-                       QWidget* parent)
+MainWindow::MainWindow(const Session::Options& options, const QString& fileArgument, QWidget* parent)
     : QMainWindow(parent), m_session(std::make_unique<Session>(options))
 {
     setObjectName(QStringLiteral("FMain"));
@@ -70,7 +69,7 @@ MainWindow::~MainWindow()
     if (m_palette)
         m_palette->hide();
     delete takeCentralWidget(); // the splitter with the colour panel and the chart
-    delete m_ghostCommands; // takes the ghost's overlay off the chart view, which nothing shows now
+    delete m_ghostCommands;     // takes the ghost's overlay off the chart view, which nothing shows now
     m_ghostCommands = nullptr;
     m_view->setStitchPreviewOverlay(nullptr);
     m_view->setSelectionOverlay(nullptr);
@@ -104,8 +103,8 @@ void MainWindow::FormCreate(const QString& fileArgument)
         }
     }
     if (!opened)
-        doc.CreateNewTemplate(Product::kDefaultDesignSize, Product::kDefaultDesignSize,
-                              st.defaultCharacters, st.defaultPalette);
+        doc.CreateNewTemplate(Product::kDefaultDesignSize, Product::kDefaultDesignSize, st.defaultCharacters,
+                              st.defaultPalette);
     st.setFileSaved(true);
 }
 void MainWindow::connectDesign()
@@ -163,10 +162,7 @@ void MainWindow::translateUi()
     update();
 }
 
-TFPrintOptions* MainWindow::printDialog()
-{
-    return m_printCommands->dialog();
-}
+TFPrintOptions* MainWindow::printDialog() { return m_printCommands->dialog(); }
 
 void MainWindow::applyProductMode()
 {
@@ -185,8 +181,7 @@ void MainWindow::applyProductMode()
 void MainWindow::setFormCaption()
 {
     const TStitch& st = stitch();
-    QString caption = Product::kCaptionPrefix + QStringLiteral(" - ")
-        + QFileInfo(st.filename()).fileName();
+    QString caption = Product::kCaptionPrefix + QStringLiteral(" - ") + QFileInfo(st.filename()).fileName();
     if (!st.Title.isEmpty())
         caption += QStringLiteral(" - ") + st.Title;
     setWindowTitle(caption);
@@ -208,29 +203,24 @@ void MainWindow::createStatusBar()
     }
 }
 
-QLabel* MainWindow::statusPanel(int index) const
-{
-    return m_panels.value(index);
-}
+QLabel* MainWindow::statusPanel(int index) const { return m_panels.value(index); }
 
 void MainWindow::updateStatusPanels()
 {
     TStitch& st = stitch();
-    m_panels[1]->setText(st.translate(QStringLiteral("Symbols")) + QStringLiteral(": ")
-                         + st.chars.CharsName);
+    m_panels[1]->setText(st.translate(QStringLiteral("Symbols")) + QStringLiteral(": ") + st.chars.CharsName);
     // Panel 3 ("Colors used") is written by the colour panel alone.
 }
 
 void MainWindow::updateColorsPanels()
 {
     TStitch& st = stitch();
-    m_panels[2]->setText(st.translate(QStringLiteral("Colors")) + QStringLiteral(": ")
-                         + st.colorsname());
+    m_panels[2]->setText(st.translate(QStringLiteral("Colors")) + QStringLiteral(": ") + st.colorsname());
     // A palette name missing from the catalogue leaves the count as it was.
     const int count = st.paletteSize(st.colorsname());
     if (count >= 0)
-        m_panels[4]->setText(st.translate(QStringLiteral("Available colours"))
-                             + QStringLiteral(": ") + QString::number(count));
+        m_panels[4]->setText(st.translate(QStringLiteral("Available colours")) + QStringLiteral(": ")
+                             + QString::number(count));
 }
 
 void MainWindow::updateDrawColor()
@@ -243,8 +233,7 @@ void MainWindow::updateDrawColor()
     m_drawColor->setPixmap(swatch);
     m_drawColor->setAlignment(Qt::AlignCenter);
     const TColorInfo* info = stitch().Colors.find(c);
-    m_drawColor->setToolTip(info ? info->colorID + QStringLiteral(" ") + info->colorName
-                                 : QString());
+    m_drawColor->setToolTip(info ? info->colorID + QStringLiteral(" ") + info->colorName : QString());
 }
 
 // --- messages ---
@@ -253,18 +242,20 @@ QMessageBox::StandardButton MainWindow::MyMessageDlg(const QString& message,
                                                      QMessageBox::StandardButtons buttons)
 {
     TStitch& st = stitch();
-    QMessageBox box(QMessageBox::Question, st.translate(QStringLiteral("Warning")), message,
-                    buttons, this);
+    QMessageBox box(QMessageBox::Question, st.translate(QStringLiteral("Warning")), message, buttons, this);
     box.setObjectName(QStringLiteral("MyMessageDlg"));
-    const struct { QMessageBox::StandardButton button; const char* text; } captions[] = {
-        {QMessageBox::Yes, "Yes"}, {QMessageBox::No, "No"}, {QMessageBox::Cancel, "Cancel"}};
+    const struct
+    {
+        QMessageBox::StandardButton button;
+        const char* text;
+    } captions[] = {{QMessageBox::Yes, "Yes"}, {QMessageBox::No, "No"}, {QMessageBox::Cancel, "Cancel"}};
     for (const auto& c : captions)
         if (QAbstractButton* b = box.button(c.button))
             b->setText(st.translate(QString::fromLatin1(c.text)));
     box.setDefaultButton(QMessageBox::Yes);
     // Closing the box answers "Cancel", or "No" where there is no "Cancel".
-    const QMessageBox::StandardButton escape
-        = buttons.testFlag(QMessageBox::Cancel) ? QMessageBox::Cancel : QMessageBox::No;
+    const QMessageBox::StandardButton escape = buttons.testFlag(QMessageBox::Cancel) ? QMessageBox::Cancel
+                                                                                     : QMessageBox::No;
     box.setEscapeButton(escape);
     const int r = box.exec();
     return r == QMessageBox::Yes || r == QMessageBox::No || r == QMessageBox::Cancel

@@ -243,7 +243,6 @@ private:
     void updateDrawColor();
     void connectDesign();
 
-
     // --- MainWindowInsert.cpp ---
     void createInsertTool();
     // --- MainWindowText.cpp ---
@@ -274,7 +273,6 @@ private:
     // The command states again when Cut, Copy, Paste or Merge would change.
     void updateSelectionCommands();
 
-
     // --- MainWindowFiles.cpp ---
     // The two open commands: Check, the dialog, (the mode), OpenFile, the recent files.
     void openChosenFile(bool askMode);
@@ -295,9 +293,8 @@ private:
     bool saveTo(const QString& path);
 
     QMessageBox::StandardButton MyMessageDlg(const QString& message,
-                                             QMessageBox::StandardButtons buttons
-                                             = QMessageBox::Yes | QMessageBox::No
-                                                 | QMessageBox::Cancel);
+                                             QMessageBox::StandardButtons buttons = QMessageBox::Yes
+                                                 | QMessageBox::No | QMessageBox::Cancel);
     void showMessage(QMessageBox::Icon icon, const QString& text);
 
     std::unique_ptr<Session> m_session;
@@ -336,7 +333,7 @@ private:
     std::unique_ptr<StitchPreview> m_stitchPreview;
     std::unique_ptr<SelectionLayer> m_selectionLayer;
     QTimer* m_selectionTimer = nullptr; // moves the frame's dashes on
-    QList<QAction*> m_stitchPlaces; // the stitch buttons' places in the tool bar
+    QList<QAction*> m_stitchPlaces;     // the stitch buttons' places in the tool bar
     QToolButton* m_rhodeButton = nullptr;
     QMenu* m_rhodesMenu = nullptr;
     // A picture was opened for conversion and no other design has replaced it since.

@@ -22,8 +22,8 @@
 namespace {
 
 // Commands this product does not show; a hidden tool still works when chosen through its key.
-constexpr Command kHiddenInProduct[] = {Command::RealPreview, Command::OpenAs,
-                                        Command::RhodesEditor, Command::ToolQuarter,
+constexpr Command kHiddenInProduct[] = {Command::RealPreview,      Command::OpenAs,
+                                        Command::RhodesEditor,     Command::ToolQuarter,
                                         Command::ShowBackStitches, Command::ProductMode};
 
 } // namespace
@@ -38,7 +38,11 @@ void MainWindow::updateActions()
     const TStitch& st = stitch();
     const TMode mode = m_tools->mode();
     const TColorInfo* drawColor = st.Colors.find(st.drawcolor());
-    const struct { Command id; bool on; } enabled[] = {
+    const struct
+    {
+        Command id;
+        bool on;
+    } enabled[] = {
         // "Save" needs unsaved changes as well.
         {C::Save, s.save && !st.fileSaved()},
         {C::SaveAs, s.save},

@@ -41,7 +41,4 @@ void MainWindow::MenuConvertClick()
         showMessage(QMessageBox::Warning, warnings.join(QLatin1Char('\n')));
 }
 
-void MainWindow::MenuWizzardClick()
-{
-    showConversionWizardAgain(this);
-}
+void MainWindow::MenuWizzardClick() { showConversionWizardAgain(this); }

@@ -108,15 +108,13 @@ void MainWindow::UpdateMRUs()
 QString MainWindow::openStartFolder() const
 {
     const TStitch& st = m_session->stitch();
-    return st.RecentFiles.isEmpty() ? st.PatternsPath
-                                    : QFileInfo(st.RecentFiles.first()).absolutePath();
+    return st.RecentFiles.isEmpty() ? st.PatternsPath : QFileInfo(st.RecentFiles.first()).absolutePath();
 }
 
 QString MainWindow::saveStartFolder() const
 {
     const TStitch& st = m_session->stitch();
-    return st.RecentFiles.isEmpty() ? st.SavePath
-                                    : QFileInfo(st.RecentFiles.first()).absolutePath();
+    return st.RecentFiles.isEmpty() ? st.SavePath : QFileInfo(st.RecentFiles.first()).absolutePath();
 }
 
 QString MainWindow::chooseOpenFile(const QString& startFolder)
@@ -222,15 +220,9 @@ bool MainWindow::OpenFile(const QString& path, bool knitting)
     return true;
 }
 
-void MainWindow::MenuTemplateClick()
-{
-    openChosenFile(false);
-}
+void MainWindow::MenuTemplateClick() { openChosenFile(false); }
 
-void MainWindow::OpenTemplateAs1Click()
-{
-    openChosenFile(true);
-}
+void MainWindow::OpenTemplateAs1Click() { openChosenFile(true); }
 
 void MainWindow::openChosenFile(bool askMode)
 {

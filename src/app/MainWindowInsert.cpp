@@ -53,12 +53,12 @@ void MainWindow::createInsertTool()
 
     // Messages come after the mouse event that caused them, so that its release is not lost
     // to the message box.
-    connect(m_tools, &ToolController::refused, this,
-            [this](const QString& text) { showMessage(QMessageBox::Warning, text); },
-            Qt::QueuedConnection);
-    connect(m_history, &TActions::replayFailed, this,
-            [this](const QString& text) { showMessage(QMessageBox::Warning, text); },
-            Qt::QueuedConnection);
+    connect(
+        m_tools, &ToolController::refused, this,
+        [this](const QString& text) { showMessage(QMessageBox::Warning, text); }, Qt::QueuedConnection);
+    connect(
+        m_history, &TActions::replayFailed, this,
+        [this](const QString& text) { showMessage(QMessageBox::Warning, text); }, Qt::QueuedConnection);
     // Insertions, size changes and their undo change the scroll ranges.
     connect(&document(), &PatternDocument::designReset, m_chart, &ChartWidget::designChanged);
 }

@@ -1,24 +1,24 @@
 // The main window's menus, tool bar and their captions.
-#include "MainWindow.h"
 #include "BuildConfig.h"
+#include "MainWindow.h"
 
-#include "ToolIcons.h"
-#include "ToolKeys.h"
 #include "LibraryCommands.h"
 #include "PrintCommands.h"
+#include "ToolIcons.h"
+#include "ToolKeys.h"
 #include "core/Product.h"
 #include "core/QuillError.h"
 #include "core/ui/TFNewImage.h"
+#include "editing/TActions.h"
+#include "editing/ToolController.h"
 #include "i18n/HelpTopics.h"
 #include "i18n/LanguageFile.h"
 #include "i18n/ui/THelpWindow.h"
-#include "view/ui/TFRealPreview.h"
-#include "view/ChartView.h"
-#include "view/ZoomList.h"
-#include "editing/TActions.h"
-#include "editing/ToolController.h"
 #include "palettes/ui/TFCMYK.h"
 #include "palettes/ui/TFPaletteEditor.h"
+#include "view/ChartView.h"
+#include "view/ZoomList.h"
+#include "view/ui/TFRealPreview.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -99,7 +99,11 @@ void MainWindow::createActions()
 void MainWindow::connectCommands()
 {
     using C = Command;
-    const struct { Command id; std::function<void()> run; } handlers[] = {
+    const struct
+    {
+        Command id;
+        std::function<void()> run;
+    } handlers[] = {
         {C::New, [this] { MenuNewClick(); }},
         {C::Open, [this] { MenuTemplateClick(); }},
         {C::OpenAs, [this] { OpenTemplateAs1Click(); }},

@@ -32,12 +32,22 @@ FloatingPicture pictureOf(const TClipboard& clip)
 Qt::CursorShape cursorFor(TDragState part)
 {
     switch (part) {
-    case dsMove: return Qt::SizeAllCursor;
-    case dsLeft: case dsRight: return Qt::SizeHorCursor;
-    case dsTop: case dsBottom: return Qt::SizeVerCursor;
-    case dsTopLeft: case dsBottomRight: return Qt::SizeFDiagCursor;
-    case dsTopRight: case dsBottomLeft: return Qt::SizeBDiagCursor;
-    default: return Qt::ArrowCursor;
+    case dsMove:
+        return Qt::SizeAllCursor;
+    case dsLeft:
+    case dsRight:
+        return Qt::SizeHorCursor;
+    case dsTop:
+    case dsBottom:
+        return Qt::SizeVerCursor;
+    case dsTopLeft:
+    case dsBottomRight:
+        return Qt::SizeFDiagCursor;
+    case dsTopRight:
+    case dsBottomLeft:
+        return Qt::SizeBDiagCursor;
+    default:
+        return Qt::ArrowCursor;
     }
 }
 
@@ -107,15 +117,9 @@ void MainWindow::floatingBlockChanged()
     updateSelectionCommands();
 }
 
-void MainWindow::MenuCopyClick()
-{
-    m_tools->selectionCopy();
-}
+void MainWindow::MenuCopyClick() { m_tools->selectionCopy(); }
 
-void MainWindow::MenuCutClick()
-{
-    m_tools->selectionCut();
-}
+void MainWindow::MenuCutClick() { m_tools->selectionCut(); }
 
 void MainWindow::MenuPasteClick()
 {
@@ -130,25 +134,13 @@ void MainWindow::MenuMergeClick()
     m_tools->selectionMerge();
 }
 
-void MainWindow::ButtonRotateRightClick()
-{
-    m_tools->rotateRight();
-}
+void MainWindow::ButtonRotateRightClick() { m_tools->rotateRight(); }
 
-void MainWindow::ButtonRotateLeftClick()
-{
-    m_tools->rotateLeft();
-}
+void MainWindow::ButtonRotateLeftClick() { m_tools->rotateLeft(); }
 
-void MainWindow::ButtonMirrorHorzClick()
-{
-    m_tools->mirrorHorizontal();
-}
+void MainWindow::ButtonMirrorHorzClick() { m_tools->mirrorHorizontal(); }
 
-void MainWindow::ButtonMirrorVertClick()
-{
-    m_tools->mirrorVertical();
-}
+void MainWindow::ButtonMirrorVertClick() { m_tools->mirrorVertical(); }
 
 void MainWindow::startFloatingBlock(TClipboard clip)
 {

@@ -24,8 +24,7 @@ void MainWindow::MenuOptionsClick()
 
 void MainWindow::MenuPatternSettingsClick()
 {
-    const std::optional<DesignSettingsResult> result =
-        showTemplateSettings(this, document(), *m_history);
+    const std::optional<DesignSettingsResult> result = showTemplateSettings(this, document(), *m_history);
     if (!result || !result->changed)
         return;
     if (result->symbolsChanged)

@@ -96,15 +96,13 @@ void MainWindow::createStitchActions()
 {
     m_stitchPreview = std::make_unique<StitchPreview>();
     m_view->setStitchPreviewOverlay(m_stitchPreview.get());
-    connect(m_tools, &ToolController::stitchPreviewChanged, this,
-            [this](const QList<QLine>& lines, int pen) {
-                const ChartGeometry g = m_view->geometry();
-                const QRect dirty = lines.isEmpty()
-                    ? m_stitchPreview->clear(g)
-                    : m_stitchPreview->setLines(lines, stitch().drawcolor(), pen, g);
-                if (!dirty.isEmpty())
-                    m_view->repaintRect(dirty);
-            });
+    connect(m_tools, &ToolController::stitchPreviewChanged, this, [this](const QList<QLine>& lines, int pen) {
+        const ChartGeometry g = m_view->geometry();
+        const QRect dirty = lines.isEmpty() ? m_stitchPreview->clear(g)
+                                            : m_stitchPreview->setLines(lines, stitch().drawcolor(), pen, g);
+        if (!dirty.isEmpty())
+            m_view->repaintRect(dirty);
+    });
 
     for (Command c : kStitchTools)
         command(c)->setIcon(stitchToolIcon(TMode(commandDef(c).mode)));

@@ -6,12 +6,12 @@
 #include "ShapeToolBar.h"
 #include "ToolIcons.h"
 #include "ToolKeys.h"
-#include "core/ui/ColorPanel.h"
 #include "convert/TCleanUpAction.h"
+#include "core/ui/ColorPanel.h"
 #include "editing/TActions.h"
 #include "editing/ToolController.h"
-#include "palettes/ui/TFChangeCharacter.h"
 #include "palettes/ui/TFCMYK.h"
+#include "palettes/ui/TFChangeCharacter.h"
 #include "palettes/ui/TFCharacters.h"
 #include "palettes/ui/TFPalette.h"
 #include "palettes/ui/TFPaletteEditor.h"
@@ -42,8 +42,7 @@ const char* const kModeKey = CommandRegistry::kModeKey;
 // The hint of a tool action with its key (or its own shortcut) in brackets.
 void showHint(QAction* a, TStitch& st)
 {
-    QString text = st.translate(a->property(kHintKey).toString())
-        + a->property("hintSuffix").toString();
+    QString text = st.translate(a->property(kHintKey).toString()) + a->property("hintSuffix").toString();
     QString key = ToolKeys::keyText(a);
     if (key.isEmpty())
         key = a->shortcut().toString(QKeySequence::NativeText);
@@ -85,14 +84,12 @@ void MainWindow::createEditor()
     connect(m_tools, &ToolController::highlightChanged, m_view, &ChartView::setHighlightActive);
     connect(m_tools, &ToolController::modeChanged, this, [this] { syncToolButtons(); });
     connect(m_chart, &ChartWidget::zoomChanged, this, [this](int value) { setZoom(value); });
-    connect(m_colorPanel, &ColorPanel::usedColorsTextChanged, this,
-            [this](const QString& text) {
-                if (m_panels.size() > 3)
-                    m_panels[3]->setText(text);
-            });
+    connect(m_colorPanel, &ColorPanel::usedColorsTextChanged, this, [this](const QString& text) {
+        if (m_panels.size() > 3)
+            m_panels[3]->setText(text);
+    });
     connect(m_colorPanel, &ColorPanel::paletteRequested, this, &MainWindow::togglePalette);
-    connect(m_colorPanel, &ColorPanel::changeCharacterRequested, this,
-            [this] { changeCharacter(); });
+    connect(m_colorPanel, &ColorPanel::changeCharacterRequested, this, [this] { changeCharacter(); });
 
     // The palette button comes up again shortly after the pop-up lost the focus.
     m_paletteButtonTimer = new QTimer(this);
@@ -146,9 +143,9 @@ void MainWindow::MenuCharactersEditorClick()
 void MainWindow::createToolButtons()
 {
     m_toolBar->addSeparator();
-    for (Command c : {Command::ToolSelection, Command::ToolCursor, Command::ToolDraw,
-                      Command::ToolQuarter, Command::ToolErase, Command::ToolPipette,
-                      Command::ToolFill, Command::ToolReplaceColor, Command::ToolHighlight}) {
+    for (Command c : {Command::ToolSelection, Command::ToolCursor, Command::ToolDraw, Command::ToolQuarter,
+                      Command::ToolErase, Command::ToolPipette, Command::ToolFill, Command::ToolReplaceColor,
+                      Command::ToolHighlight}) {
         QAction* a = command(c);
         m_toolBar->addAction(a);
         if (QWidget* w = m_toolBar->widgetForAction(a))
@@ -207,8 +204,8 @@ void MainWindow::translateTools()
     for (QAction* a : findChildren<QAction*>())
         if (a->property(kHintKey).isValid())
             showHint(a, st);
-    const QStringList sizes = {QStringLiteral("1 px"), QStringLiteral("2 px"),
-                               QStringLiteral("3 px"), QStringLiteral("4 px")};
+    const QStringList sizes = {QStringLiteral("1 px"), QStringLiteral("2 px"), QStringLiteral("3 px"),
+                               QStringLiteral("4 px")};
     for (int i = 0; i < sizes.size(); ++i)
         m_penMenu->actions().at(i)->setText(st.translate(sizes[i]));
     m_penButton->setToolTip(st.translate(QStringLiteral("Pen size")));
@@ -313,7 +310,8 @@ void MainWindow::MenuCleanUpClick()
     bool ok = false;
     const int level = QInputDialog::getInt(
         this, st.translate(QStringLiteral("Clean up isolated stitches")),
-        st.translate(QStringLiteral("A stitch is isolated when fewer than this many of its 8 neighbours share its colour:")),
+        st.translate(QStringLiteral(
+            "A stitch is isolated when fewer than this many of its 8 neighbours share its colour:")),
         1, 1, 4, 1, &ok);
     if (!ok)
         return;
@@ -337,8 +335,8 @@ void MainWindow::changeBackgroundColor(ColorKey color)
 {
     const TBackgroundChange change = document().changeBackgroundColor(color);
     if (change.changed)
-        m_history->actionChangebackgroundColor(change.crossPoints, change.quarterPoints,
-                                               change.oldColor, change.newColor);
+        m_history->actionChangebackgroundColor(change.crossPoints, change.quarterPoints, change.oldColor,
+                                               change.newColor);
 }
 
 void MainWindow::togglePalette()
@@ -354,7 +352,6 @@ void MainWindow::togglePalette()
     // Beside the colour panel, level with its top.
     m_palette->move(m_colorPanel->mapToGlobal(QPoint(m_colorPanel->width(), 0)));
     if (first)
-        connect(m_palette, &TFPalette::deactivated, m_paletteButtonTimer,
-                qOverload<>(&QTimer::start));
+        connect(m_palette, &TFPalette::deactivated, m_paletteButtonTimer, qOverload<>(&QTimer::start));
     button->setChecked(true);
 }

@@ -3,12 +3,9 @@
 #include "MainWindow.h"
 #include "print/ui/TFPrintOptions.h"
 
-PrintCommands::PrintCommands(MainWindow& window) : QObject(&window), m_window(window) {}
+PrintCommands::PrintCommands(MainWindow& window) : QObject(&window), m_window(window) { }
 
-void PrintCommands::print()
-{
-    dialog()->Execute(m_window.document());
-}
+void PrintCommands::print() { dialog()->Execute(m_window.document()); }
 
 TFPrintOptions* PrintCommands::dialog()
 {

@@ -18,15 +18,9 @@ constexpr int kCells = 5;
 constexpr int kCell = 4;
 constexpr int kOrigin = 2;
 
-QRectF cellRect(int x, int y)
-{
-    return QRectF(kOrigin + x * kCell, kOrigin + y * kCell, kCell, kCell);
-}
+QRectF cellRect(int x, int y) { return QRectF(kOrigin + x * kCell, kOrigin + y * kCell, kCell, kCell); }
 
-void chart(QPainter& p)
-{
-    p.fillRect(QRectF(kOrigin, kOrigin, kCells * kCell, kCells * kCell), kPaper);
-}
+void chart(QPainter& p) { p.fillRect(QRectF(kOrigin, kOrigin, kCells * kCell, kCells * kCell), kPaper); }
 
 void fill(QPainter& p, std::initializer_list<QPoint> cells, const QColor& colour)
 {
@@ -55,8 +49,8 @@ void grid(QPainter& p)
     p.drawRect(QRectF(kOrigin - 0.5, kOrigin - 0.5, kCells * kCell + 1, kCells * kCell + 1));
 }
 
-const std::initializer_list<QPoint> kCircleRim = {
-    {2, 4}, {2, 0}, {4, 2}, {0, 2}, {3, 4}, {1, 4}, {3, 0}, {1, 0}, {4, 3}, {0, 3}, {4, 1}, {0, 1}};
+const std::initializer_list<QPoint> kCircleRim = {{2, 4}, {2, 0}, {4, 2}, {0, 2}, {3, 4}, {1, 4},
+                                                  {3, 0}, {1, 0}, {4, 3}, {0, 3}, {4, 1}, {0, 1}};
 
 } // namespace
 
@@ -71,8 +65,22 @@ QIcon ShapeIcons::icon(Kind kind)
         fill(p, {{0, 4}, {1, 3}, {2, 3}, {3, 2}, {4, 1}}, kRed);
         break;
     case Rectangle:
-        fill(p, {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {0, 2}, {4, 2}, {0, 3}, {4, 3},
-                 {0, 4}, {1, 4}, {2, 4}, {3, 4}, {4, 4}}, kRed);
+        fill(p,
+             {{0, 1},
+              {1, 1},
+              {2, 1},
+              {3, 1},
+              {4, 1},
+              {0, 2},
+              {4, 2},
+              {0, 3},
+              {4, 3},
+              {0, 4},
+              {1, 4},
+              {2, 4},
+              {3, 4},
+              {4, 4}},
+             kRed);
         break;
     case FilledRectangle:
         block(p, QRect(0, 1, 5, 4), kRed);
@@ -95,8 +103,9 @@ QIcon ShapeIcons::icon(Kind kind)
     case OutlineBorder:
         // A ring round a green region.
         block(p, QRect(1, 1, 3, 3), kGreen);
-        fill(p, {{1, 0}, {2, 0}, {3, 0}, {0, 1}, {4, 1}, {0, 2}, {4, 2}, {0, 3}, {4, 3},
-                 {1, 4}, {2, 4}, {3, 4}}, kRed);
+        fill(p,
+             {{1, 0}, {2, 0}, {3, 0}, {0, 1}, {4, 1}, {0, 2}, {4, 2}, {0, 3}, {4, 3}, {1, 4}, {2, 4}, {3, 4}},
+             kRed);
         break;
     case CornerRound:
     case CornerSharp:

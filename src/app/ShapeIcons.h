@@ -6,10 +6,18 @@
 
 namespace ShapeIcons {
 enum Kind {
-    Line, Rectangle, FilledRectangle, Circle, FilledCircle,
-    InlineBorder, OutlineBorder, CornerRound, CornerSharp, Outline,
+    Line,
+    Rectangle,
+    FilledRectangle,
+    Circle,
+    FilledCircle,
+    InlineBorder,
+    OutlineBorder,
+    CornerRound,
+    CornerSharp,
+    Outline,
     // the fill-mode button while no figure tool is chosen
     FillModeOff
 };
 QIcon icon(Kind kind);
-}
+} // namespace ShapeIcons

@@ -27,11 +27,10 @@ const char* const kModeKey = CommandRegistry::kModeKey;
 class EscapeFilter : public QObject
 {
 public:
-    EscapeFilter(ToolController& tools, QObject* parent) : QObject(parent), m_tools(tools) {}
+    EscapeFilter(ToolController& tools, QObject* parent) : QObject(parent), m_tools(tools) { }
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::KeyPress
-            && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
             m_tools.escapePressed();
         return false;
     }
@@ -42,8 +41,8 @@ private:
 
 } // namespace
 
-ShapeToolBar::ShapeToolBar(QWidget* window, TStitch& stitch, ToolController& tools,
-                           ChartView& view, QActionGroup* toolGroup)
+ShapeToolBar::ShapeToolBar(QWidget* window, TStitch& stitch, ToolController& tools, ChartView& view,
+                           QActionGroup* toolGroup)
     : QObject(window), m_window(window), m_stitch(stitch), m_tools(tools), m_view(view), m_viewAlive(&view),
       m_group(toolGroup), m_preview(std::make_unique<PreviewLayer>())
 {
@@ -96,13 +95,18 @@ ShapeToolBar::ShapeToolBar(QWidget* window, TStitch& stitch, ToolController& too
     m_popupOutlineBorder = new QMenu(window);
     m_popupOutlineBorder->setObjectName(QStringLiteral("PopupOutlineBorder"));
     const Entry entries[] = {
-        {m_popupRectangle, ShapeAction::RectangleEntry, "MenuRectangle", ShapeIcons::Rectangle, &ShapeToolBar::ButtonRectangleClick},
-        {m_popupRectangle, ShapeAction::FilledRectangleEntry, "MenuFilledRectangle", ShapeIcons::FilledRectangle,
-         &ShapeToolBar::ButtonFilledRectangleClick},
-        {m_popupCircle, ShapeAction::CircleEntry, "MenuCircle", ShapeIcons::Circle, &ShapeToolBar::ButtonCircleClick},
-        {m_popupCircle, ShapeAction::FilledCircleEntry, "MenuFilledCircle", ShapeIcons::FilledCircle, &ShapeToolBar::ButtonFilledCircleClick},
-        {m_popupOutlineBorder, ShapeAction::CornerRound, "MenuCornerRound", ShapeIcons::CornerRound, &ShapeToolBar::MenuCornerRoundClick},
-        {m_popupOutlineBorder, ShapeAction::CornerSharp, "MenuCornerSharp", ShapeIcons::CornerSharp, &ShapeToolBar::MenuCornerSharpClick},
+        {m_popupRectangle, ShapeAction::RectangleEntry, "MenuRectangle", ShapeIcons::Rectangle,
+         &ShapeToolBar::ButtonRectangleClick},
+        {m_popupRectangle, ShapeAction::FilledRectangleEntry, "MenuFilledRectangle",
+         ShapeIcons::FilledRectangle, &ShapeToolBar::ButtonFilledRectangleClick},
+        {m_popupCircle, ShapeAction::CircleEntry, "MenuCircle", ShapeIcons::Circle,
+         &ShapeToolBar::ButtonCircleClick},
+        {m_popupCircle, ShapeAction::FilledCircleEntry, "MenuFilledCircle", ShapeIcons::FilledCircle,
+         &ShapeToolBar::ButtonFilledCircleClick},
+        {m_popupOutlineBorder, ShapeAction::CornerRound, "MenuCornerRound", ShapeIcons::CornerRound,
+         &ShapeToolBar::MenuCornerRoundClick},
+        {m_popupOutlineBorder, ShapeAction::CornerSharp, "MenuCornerSharp", ShapeIcons::CornerSharp,
+         &ShapeToolBar::MenuCornerSharpClick},
     };
     for (const Entry& e : entries) {
         QAction* a = makeAction(e.id, e.name, e.menu);
@@ -159,9 +163,14 @@ void ShapeToolBar::addButtons(QToolBar* bar)
 void ShapeToolBar::translate()
 {
     auto tr = [this](const char* text) { return m_stitch.translate(QString::fromLatin1(text)); };
-    const struct { QAction* a; const char* hint; } tools[] = {
-        {m_line, "Draw line"}, {m_inlineBorder, "Inline border"},
-        {m_outlineBorder, "Outline border"}, {m_outline, "Outline"}};
+    const struct
+    {
+        QAction* a;
+        const char* hint;
+    } tools[] = {{m_line, "Draw line"},
+                 {m_inlineBorder, "Inline border"},
+                 {m_outlineBorder, "Outline border"},
+                 {m_outline, "Outline"}};
     for (const auto& t : tools) {
         const QString text = ToolKeys::withKey(tr(t.hint), t.a);
         t.a->setText(text);
@@ -169,13 +178,21 @@ void ShapeToolBar::translate()
     }
     // The rectangle and circle buttons name both of their keys.
     using S = ShapeAction;
-    const struct { QAction* a; const char* hint; S empty; S filled; } figures[] = {
-        {m_rectangle, "Draw rectangle", S::RectangleEntry, S::FilledRectangleEntry},
-        {m_circle, "Draw circle", S::CircleEntry, S::FilledCircleEntry}};
-    const struct { S id; const char* caption; } captions[] = {
-        {S::RectangleEntry, "Rectangle"}, {S::FilledRectangleEntry, "Filled rectangle"},
-        {S::CircleEntry, "Circle"}, {S::FilledCircleEntry, "Filled circle"},
-        {S::CornerRound, "Corner round"}, {S::CornerSharp, "Corner sharp"}};
+    const struct
+    {
+        QAction* a;
+        const char* hint;
+        S empty;
+        S filled;
+    } figures[] = {{m_rectangle, "Draw rectangle", S::RectangleEntry, S::FilledRectangleEntry},
+                   {m_circle, "Draw circle", S::CircleEntry, S::FilledCircleEntry}};
+    const struct
+    {
+        S id;
+        const char* caption;
+    } captions[] = {{S::RectangleEntry, "Rectangle"}, {S::FilledRectangleEntry, "Filled rectangle"},
+                    {S::CircleEntry, "Circle"},       {S::FilledCircleEntry, "Filled circle"},
+                    {S::CornerRound, "Corner round"}, {S::CornerSharp, "Corner sharp"}};
     // A menu entry shows its key in the menu's shortcut column.
     for (const auto& c : captions) {
         QAction* a = action(c.id);
@@ -186,8 +203,8 @@ void ShapeToolBar::translate()
         const QAction* empty = action(f.empty);
         const QAction* filled = action(f.filled);
         const QString text = tr(f.hint) + QStringLiteral(" (") + ToolKeys::keyText(empty)
-            + QStringLiteral("; ") + filled->text().section(QLatin1Char('\t'), 0, 0)
-            + QStringLiteral(": ") + ToolKeys::keyText(filled) + QLatin1Char(')');
+            + QStringLiteral("; ") + filled->text().section(QLatin1Char('\t'), 0, 0) + QStringLiteral(": ")
+            + ToolKeys::keyText(filled) + QLatin1Char(')');
         f.a->setText(text);
         f.a->setToolTip(text);
     }
@@ -310,9 +327,8 @@ void ShapeToolBar::MenuCornerSharpClick()
 
 void ShapeToolBar::showCells(const QList<QPoint>& cells)
 {
-    const QRect dirty = cells.isEmpty()
-        ? m_preview->clear()
-        : m_preview->setCells(cells, keyToPixel(m_stitch.drawcolor()));
+    const QRect dirty = cells.isEmpty() ? m_preview->clear()
+                                        : m_preview->setCells(cells, keyToPixel(m_stitch.drawcolor()));
     if (!dirty.isEmpty())
         m_view.repaintCells(dirty);
 }

@@ -22,8 +22,18 @@ class ToolController;
 
 // The actions made here: the tools on the tool bar, then the entries of the fill-mode menus.
 enum class ShapeAction {
-    Line, Rectangle, Circle, InlineBorder, OutlineBorder, Outline,
-    RectangleEntry, FilledRectangleEntry, CircleEntry, FilledCircleEntry, CornerRound, CornerSharp
+    Line,
+    Rectangle,
+    Circle,
+    InlineBorder,
+    OutlineBorder,
+    Outline,
+    RectangleEntry,
+    FilledRectangleEntry,
+    CircleEntry,
+    FilledCircleEntry,
+    CornerRound,
+    CornerSharp
 };
 
 class ShapeToolBar : public QObject

@@ -238,8 +238,7 @@ bool paintDrawingToolIcon(QPainter& p, ToolIcons::Kind kind)
         p.drawPolygon(bucket);
         p.setBrush(kRed);
         QPolygonF paint;
-        paint << QPointF(4, 10) << QPointF(19, 11) << QPointF(21, 16) << QPointF(20, 20)
-              << QPointF(18, 16);
+        paint << QPointF(4, 10) << QPointF(19, 11) << QPointF(21, 16) << QPointF(20, 20) << QPointF(18, 16);
         p.drawPolygon(paint);
         p.setPen(QPen(kInk, 1.2));
         p.drawLine(QPointF(11, 3), QPointF(11, 11));
@@ -337,7 +336,8 @@ bool paintBlockIcon(QPainter& p, ToolIcons::Kind kind)
         p.drawRect(QRectF(6.5, 6.5, 11, 11));
         p.setPen(QPen(kInk, 0.8));
         p.setBrush(kRed);
-        for (const QPointF c : {QPointF(6.5, 6.5), QPointF(17.5, 6.5), QPointF(6.5, 17.5), QPointF(17.5, 17.5)})
+        for (const QPointF c :
+             {QPointF(6.5, 6.5), QPointF(17.5, 6.5), QPointF(6.5, 17.5), QPointF(17.5, 17.5)})
             p.drawRect(QRectF(c - QPointF(1.5, 1.5), QSizeF(3, 3)));
         return true;
     }
@@ -392,8 +392,8 @@ QIcon drawn(ToolIcons::Kind kind)
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    for (auto paint : {paintDocumentIcon, paintViewIcon, paintDrawingToolIcon, paintChartToolIcon,
-                       paintBlockIcon})
+    for (auto paint :
+         {paintDocumentIcon, paintViewIcon, paintDrawingToolIcon, paintChartToolIcon, paintBlockIcon})
         if (paint(p, kind))
             break;
     return QIcon(pm);
@@ -404,18 +404,20 @@ QIcon drawn(ToolIcons::Kind kind)
 QIcon ToolIcons::icon(Kind kind, const QStyle* style)
 {
     switch (kind) {
-    case Open: return style->standardIcon(QStyle::SP_DialogOpenButton);
-    case Save: return style->standardIcon(QStyle::SP_DialogSaveButton);
-    case Undo: return style->standardIcon(QStyle::SP_ArrowBack);
-    case Redo: return style->standardIcon(QStyle::SP_ArrowForward);
-    default: return drawn(kind);
+    case Open:
+        return style->standardIcon(QStyle::SP_DialogOpenButton);
+    case Save:
+        return style->standardIcon(QStyle::SP_DialogSaveButton);
+    case Undo:
+        return style->standardIcon(QStyle::SP_ArrowBack);
+    case Redo:
+        return style->standardIcon(QStyle::SP_ArrowForward);
+    default:
+        return drawn(kind);
     }
 }
 
-QIcon ToolIcons::penIcon(int size)
-{
-    return drawn(Kind(Pen1 + qBound(1, size, 4) - 1));
-}
+QIcon ToolIcons::penIcon(int size) { return drawn(Kind(Pen1 + qBound(1, size, 4) - 1)); }
 
 QIcon ToolIcons::viewIcon(bool grid, bool symbols)
 {

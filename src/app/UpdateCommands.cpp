@@ -24,8 +24,7 @@ UpdateCommands::UpdateCommands(QWidget* window, TStitch& stitch, SettingsStore& 
     : QObject(window), m_window(window), m_stitch(stitch), m_settings(settings)
 {
     m_checker = new UpdateChecker(stitch, settings, window);
-    connect(m_checker, &UpdateChecker::checkFinished, this,
-            [this](bool ok) { backgroundCheckFinished(ok); });
+    connect(m_checker, &UpdateChecker::checkFinished, this, [this](bool ok) { backgroundCheckFinished(ok); });
     m_timer = new QTimer(window);
     m_timer->setObjectName(QStringLiteral("TimerCheckForUpdates"));
     m_timer->setInterval(kUpdateTimerInterval);

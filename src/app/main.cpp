@@ -1,7 +1,7 @@
 // Program start: the application object, the main window (which runs the start-up
 // initialisation) and the event loop.
-#include "MainWindow.h"
 #include "BuildConfig.h"
+#include "MainWindow.h"
 
 #include "core/Product.h"
 #include "core/QuillError.h"
@@ -60,11 +60,9 @@ int main(int argc, char** argv)
     const QStringList args = QApplication::arguments();
     for (int i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
-        if (fileArgument.isEmpty()
-            && (a == QLatin1String("--settings") || a == QLatin1String("--data"))) {
+        if (fileArgument.isEmpty() && (a == QLatin1String("--settings") || a == QLatin1String("--data"))) {
             if (i + 1 >= args.size()) {
-                std::fprintf(stderr, "quillmark: option %s needs a value\n%s", qPrintable(a),
-                             kUsage);
+                std::fprintf(stderr, "quillmark: option %s needs a value\n%s", qPrintable(a), kUsage);
                 return 1;
             }
             (a == QLatin1String("--data") ? options.dataDir : options.settingsFile) = args[++i];

@@ -128,7 +128,8 @@ QString commandUsage(const QString& command)
 
 int usageError(const QString& message)
 {
-    err() << "quillmark-cli: " << message << "\n" << "Try 'quillmark-cli --help'.\n";
+    err() << "quillmark-cli: " << message << "\n"
+          << "Try 'quillmark-cli --help'.\n";
     err().flush();
     return 1;
 }
@@ -141,8 +142,8 @@ struct CommandOptions
 };
 
 // `flags` are options without a value; they are stored with an empty value.
-bool parseOptions(const QStringList& args, const QStringList& known, CommandOptions& opts,
-                  QString& error, const QStringList& flags = {})
+bool parseOptions(const QStringList& args, const QStringList& known, CommandOptions& opts, QString& error,
+                  const QStringList& flags = {})
 {
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -178,8 +179,8 @@ void printSummary(const PatternDocument& doc)
     const TStitch& st = doc.stitch();
     out() << "Design: " << doc.width() << " x " << doc.height() << " cells\n"
           << "Palette: " << st.fcolorsName << " (" << st.Colors.size() << " colours)\n"
-          << "Characters: " << st.chars.CharsName << " (" << st.chars.fcharacters.size()
-          << " symbols, font " << st.chars.ffontname << ")\n"
+          << "Characters: " << st.chars.CharsName << " (" << st.chars.fcharacters.size() << " symbols, font "
+          << st.chars.ffontname << ")\n"
           << "Background: " << colorKeyText(pixelToKey(st.BackGroundColor)) << "\n"
           << "Title: " << st.Title << "\n"
           << "Colours used: " << st.fUsedColors << "\n";
@@ -205,8 +206,7 @@ void initialise(Session& session)
 }
 
 // The one design file a command opens: its only positional argument.
-bool designArgument(const CommandOptions& opts, const QString& command, QString& path,
-                    QString& error)
+bool designArgument(const CommandOptions& opts, const QString& command, QString& path, QString& error)
 {
     if (opts.positional.size() != 1) {
         error = opts.positional.isEmpty()
@@ -293,8 +293,7 @@ int commandInfo(Session& session, const QStringList& args)
 }
 
 // An integer option within a range, or the default when absent.
-bool intOption(const CommandOptions& opts, const QString& name, int lo, int hi, int& value,
-               QString& error)
+bool intOption(const CommandOptions& opts, const QString& name, int lo, int hi, int& value, QString& error)
 {
     if (!opts.values.contains(name))
         return true;
@@ -334,14 +333,15 @@ int commandConvert(Session& session, const QStringList& args)
 {
     CommandOptions opts;
     QString error, input;
-    const QStringList known{"-o", "--size", "--palette", "--characters", "--colors", "--dither",
-                            "--level", "--brightness", "--contrast", "--crop", "--match",
-                            "--cleanup", "--min-stitches"};
+    const QStringList known{"-o",       "--size",    "--palette",     "--characters", "--colors",
+                            "--dither", "--level",   "--brightness",  "--contrast",   "--crop",
+                            "--match",  "--cleanup", "--min-stitches"};
     if (!parseOptions(args, known, opts, error))
         return usageError(error);
     if (opts.positional.size() != 1)
-        return usageError(opts.positional.isEmpty() ? QStringLiteral("convert needs a picture")
-                                                    : QStringLiteral("unexpected argument %1").arg(opts.positional.at(1)));
+        return usageError(opts.positional.isEmpty()
+                              ? QStringLiteral("convert needs a picture")
+                              : QStringLiteral("unexpected argument %1").arg(opts.positional.at(1)));
     input = opts.positional.first();
     const QString output = opts.values.value("-o");
     if (output.isEmpty())
@@ -380,9 +380,8 @@ int commandConvert(Session& session, const QStringList& args)
     std::future<QByteArray> ghostPng;
     ConversionResult result;
     const auto encodeGhost = [&](const GhostPicture& made) {
-        ghostPng = std::async(std::launch::async, [picture = made.ghostPicture] {
-            return encodeGhostPicture(picture);
-        });
+        ghostPng = std::async(std::launch::async,
+                              [picture = made.ghostPicture] { return encodeGhostPicture(picture); });
     };
     convertPictureFile(input, settings, session.document(), ghost, encodeGhost, {}, &result);
     saveDesignFile(session.document(), output, &ghost, ghostPng.valid() ? ghostPng.get() : QByteArray());
@@ -397,15 +396,9 @@ int commandConvert(Session& session, const QStringList& args)
 
 } // namespace
 
-int cliUsageError(const QString& message)
-{
-    return usageError(message);
-}
+int cliUsageError(const QString& message) { return usageError(message); }
 
-void cliInitialise(Session& session)
-{
-    initialise(session);
-}
+void cliInitialise(Session& session) { initialise(session); }
 
 int runCli(const QStringList& arguments)
 {

@@ -45,8 +45,8 @@ int commandExport(Session& session, const QStringList& args)
         if (!exportTypeFromName(typeName, type))
             return cliUsageError(QStringLiteral("--type needs one of jpeg, bmp, png, pdf"));
         if (hasExtension && type != byExtension)
-            return cliUsageError(QStringLiteral("--type %1 does not match the extension of %2")
-                                     .arg(typeName, output));
+            return cliUsageError(
+                QStringLiteral("--type %1 does not match the extension of %2").arg(typeName, output));
     }
 
     PageOptions page;

@@ -60,12 +60,9 @@ QJsonObject layoutJson(const TPreview& p)
         });
     }
     QJsonObject layout{
-        {"hpages", p.hpages},
-        {"vpages", p.vpages},
-        {"pageNumber", p.pageNumber},
-        {"position", positionName(p.position)},
-        {"metrics", metrics},
-        {"pages", pages},
+        {"hpages", p.hpages},         {"vpages", p.vpages},
+        {"pageNumber", p.pageNumber}, {"position", positionName(p.position)},
+        {"metrics", metrics},         {"pages", pages},
     };
     // Even tiles: the columns and rows each tile repeats from its neighbours (within the
     // pages' cell ranges).
@@ -95,8 +92,7 @@ int commandLayout(Session& session, const QStringList& args)
         throw QuillError(session.stitch().translate(TPreview::kPageTooSmallMessage));
     QTextStream err(stderr);
     if (!l.fitted)
-        err << "quillmark-cli: " << session.stitch().translate(TPreview::kTooManyColorsMessage)
-            << "\n";
+        err << "quillmark-cli: " << session.stitch().translate(TPreview::kTooManyColorsMessage) << "\n";
     err.flush();
     QTextStream out(stdout);
     out << QJsonDocument(layoutJson(l.preview)).toJson(QJsonDocument::Indented);

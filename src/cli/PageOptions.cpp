@@ -63,8 +63,7 @@ QString pageOptionsUsage()
         "          [--paper a4|a3|letter] [--landscape] [--tiles [--overlap N]]\n");
 }
 
-bool parsePageOptions(const QStringList& args, PageOptions& page, QStringList& rest,
-                      QString& error)
+bool parsePageOptions(const QStringList& args, PageOptions& page, QStringList& rest, QString& error)
 {
     QString widthText, heightText, gridText, overlapText;
     bool paperGiven = false;
@@ -85,8 +84,8 @@ bool parsePageOptions(const QStringList& args, PageOptions& page, QStringList& r
         if (done)
             continue;
         const bool valued = a == QLatin1String("--width") || a == QLatin1String("--height")
-            || a == QLatin1String("--grid") || a == QLatin1String("--key")
-            || a == QLatin1String("--paper") || a == QLatin1String("--overlap");
+            || a == QLatin1String("--grid") || a == QLatin1String("--key") || a == QLatin1String("--paper")
+            || a == QLatin1String("--overlap");
         if (!valued) {
             rest << a;
             continue;
@@ -190,8 +189,7 @@ PageLayout layoutPages(const PageOptions& page, PatternDocument& doc)
     l.preview.imagewidth = doc.width();
     l.preview.imageheight = doc.height();
     if (!page.options.exportMode)
-        l.preview.setPrinterMetrics(paperDevice(page.paper, page.format, page.dpi), page.options,
-                                    input);
+        l.preview.setPrinterMetrics(paperDevice(page.paper, page.format, page.dpi), page.options, input);
     l.fitted = l.preview.calc(page.options, input);
     return l;
 }

@@ -17,8 +17,8 @@ class TStitch;
 
 struct PageOptions
 {
-    TPrintOptions options;           // the dialog's start values, changed by the flags
-    TPosition position = pSeparate;  // --key
+    TPrintOptions options;          // the dialog's start values, changed by the flags
+    TPosition position = pSeparate; // --key
     // Printer pages (without --export): the paper, turned by --landscape, at 300 dpi.
     QPageSize::PageSizeId paper = QPageSize::A4;
     TFormat format = fPortrait;
@@ -34,8 +34,7 @@ QString pageOptionsUsage();
 
 // Takes the page options out of `args` into `page`; every other argument stays in `rest`, in
 // order, for the command's own parsing. False with `error` set on a bad option value.
-bool parsePageOptions(const QStringList& args, PageOptions& page, QStringList& rest,
-                      QString& error);
+bool parsePageOptions(const QStringList& args, PageOptions& page, QStringList& rest, QString& error);
 
 // A layout of a design's pages: the key list (in the colour panel's order), the stitch-steps
 // list and the page table.

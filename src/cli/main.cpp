@@ -1,7 +1,7 @@
 // quillmark-cli: the headless tool. It runs the same start-up, readers and writers as the
 // application, without a window.
-#include "CliCommands.h"
 #include "BuildConfig.h"
+#include "CliCommands.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,8 +18,7 @@ QtMessageHandler g_defaultHandler = nullptr;
 void filterMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     const bool imageLibrary = message.startsWith(QLatin1String("libpng "))
-        || message.startsWith(QLatin1String("libjpeg "))
-        || qstrcmp(context.category, "qt.gui.imageio") == 0;
+        || message.startsWith(QLatin1String("libjpeg ")) || qstrcmp(context.category, "qt.gui.imageio") == 0;
     if (imageLibrary && type != QtFatalMsg)
         return;
     if (g_defaultHandler)

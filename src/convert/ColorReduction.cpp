@@ -166,8 +166,8 @@ void PictureColorMapper::setLevelPosition(int position)
     FLevelDithering = (100 - m_levelPosition) * MaxLevelDithering / 100;
 }
 
-bool PictureColorMapper::Dithering(int n, DitherMethod method, const KeyRaster& resized,
-                                   KeyRaster& final, const DitherProgress& progress)
+bool PictureColorMapper::Dithering(int n, DitherMethod method, const KeyRaster& resized, KeyRaster& final,
+                                   const DitherProgress& progress)
 {
     if (method == DitherMethod::None) {
         // The picture's colours are already counted and matched (see the header).
@@ -181,8 +181,8 @@ bool PictureColorMapper::Dithering(int n, DitherMethod method, const KeyRaster& 
     PictureColorMapper next = *this;
     KeyRaster work = resized;
     next.loadPaletteColors(m_palette);
-    if (!DitherBitmap(work, next.PaletteColors, method, FLevelDithering, progress,
-                      NearestSearchKind::Fast, metric))
+    if (!DitherBitmap(work, next.PaletteColors, method, FLevelDithering, progress, NearestSearchKind::Fast,
+                      metric))
         return false;
     FillPaletteDic(work, next.PaletteColors, metric);
     if (n < MaxAvailableColors) {

@@ -9,9 +9,9 @@
 //
 // All tables keep insertion order, so every tie breaks the same way on every run.
 
-#include "palettes/ColorMatch.h"
 #include "Dithering.h"
 #include "KeyRaster.h"
+#include "palettes/ColorMatch.h"
 
 #include <QList>
 

@@ -9,8 +9,8 @@
 #include <QList>
 
 template <typename Info, typename PointList>
-void collectColorUses(const PatternDocument& doc, const QHash<ColorKey, int>& recordOf,
-                      QList<Info>& records, PointList Info::*cells, PointList Info::*quarters)
+void collectColorUses(const PatternDocument& doc, const QHash<ColorKey, int>& recordOf, QList<Info>& records,
+                      PointList Info::*cells, PointList Info::*quarters)
 {
     const TColor32 bg = doc.stitch().BackGroundColor;
     auto collect = [&](const QImage& raster, PointList Info::*member) {

@@ -32,8 +32,7 @@ DesignSettingsValues DesignSettingsValues::from(const PatternDocument& doc)
     return v;
 }
 
-QString designSettingsProblem(PatternDocument& doc, const DesignSettingsValues& chosen,
-                              qint64 available)
+QString designSettingsProblem(PatternDocument& doc, const DesignSettingsValues& chosen, qint64 available)
 {
     if (chosen.width == doc.width() && chosen.height == doc.height())
         return {};
@@ -61,7 +60,11 @@ DesignSettingsResult applyDesignSettings(PatternDocument& doc, TActions& history
         st.comment = chosen.comment;
         changed();
     }
-    const struct { qint32 shownValue, chosenValue; double* field; } lengths[] = {
+    const struct
+    {
+        qint32 shownValue, chosenValue;
+        double* field;
+    } lengths[] = {
         {shown.len, chosen.len, &st.len},
         {shown.backLen, chosen.backLen, &st.backlen},
         {shown.baseLen, chosen.baseLen, &st.baseLen},
@@ -77,8 +80,8 @@ DesignSettingsResult applyDesignSettings(PatternDocument& doc, TActions& history
     if (keyToBackground(chosen.background) != st.BackGroundColor) {
         const TBackgroundChange change = doc.changeBackgroundColor(chosen.background);
         if (change.changed) {
-            history.actionChangebackgroundColor(change.crossPoints, change.quarterPoints,
-                                                change.oldColor, change.newColor);
+            history.actionChangebackgroundColor(change.crossPoints, change.quarterPoints, change.oldColor,
+                                                change.newColor);
             changed();
         }
     }

@@ -65,5 +65,4 @@ QString designSettingsProblem(PatternDocument& doc, const DesignSettingsValues& 
 // when the size change fails (the changes before it stay, each in the history).
 DesignSettingsResult applyDesignSettings(PatternDocument& doc, TActions& history,
                                          const DesignSettingsValues& shown,
-                                         const DesignSettingsValues& chosen,
-                                         qint64 available = -1);
+                                         const DesignSettingsValues& chosen, qint64 available = -1);

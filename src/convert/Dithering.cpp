@@ -14,12 +14,30 @@ struct Tap
 
 // The neighbours of each kernel in the order in which they receive error.
 constexpr std::array<Tap, 4> kFloydSteinberg{{{1, 0, 7}, {-1, 1, 3}, {0, 1, 5}, {1, 1, 1}}};
-constexpr std::array<Tap, 12> kJarvisJudiceNinke{{{1, 0, 7}, {2, 0, 5},
-                                                  {0, 1, 7}, {1, 1, 5}, {2, 1, 3}, {-1, 1, 5}, {-2, 1, 3},
-                                                  {0, 2, 5}, {1, 2, 3}, {2, 2, 1}, {-1, 2, 3}, {-2, 2, 1}}};
-constexpr std::array<Tap, 12> kStucki{{{1, 0, 8}, {2, 0, 4},
-                                       {0, 1, 8}, {1, 1, 4}, {2, 1, 2}, {-1, 1, 4}, {-2, 1, 2},
-                                       {0, 2, 4}, {1, 2, 2}, {2, 2, 1}, {-1, 2, 2}, {-2, 2, 1}}};
+constexpr std::array<Tap, 12> kJarvisJudiceNinke{{{1, 0, 7},
+                                                  {2, 0, 5},
+                                                  {0, 1, 7},
+                                                  {1, 1, 5},
+                                                  {2, 1, 3},
+                                                  {-1, 1, 5},
+                                                  {-2, 1, 3},
+                                                  {0, 2, 5},
+                                                  {1, 2, 3},
+                                                  {2, 2, 1},
+                                                  {-1, 2, 3},
+                                                  {-2, 2, 1}}};
+constexpr std::array<Tap, 12> kStucki{{{1, 0, 8},
+                                       {2, 0, 4},
+                                       {0, 1, 8},
+                                       {1, 1, 4},
+                                       {2, 1, 2},
+                                       {-1, 1, 4},
+                                       {-2, 1, 2},
+                                       {0, 2, 4},
+                                       {1, 2, 2},
+                                       {2, 2, 1},
+                                       {-1, 2, 2},
+                                       {-2, 2, 1}}};
 constexpr std::array<Tap, 3> kSierraLite{{{1, 0, 2}, {0, 1, 1}, {-1, 1, 1}}};
 
 struct Kernel
@@ -31,11 +49,16 @@ struct Kernel
 Kernel kernelOf(DitherMethod m)
 {
     switch (m) {
-    case DitherMethod::FloydSteinberg: return {kFloydSteinberg, 16};
-    case DitherMethod::JarvisJudiceNinke: return {kJarvisJudiceNinke, 48};
-    case DitherMethod::Stucki: return {kStucki, 42};
-    case DitherMethod::SierraLite: return {kSierraLite, 4};
-    case DitherMethod::None: break;
+    case DitherMethod::FloydSteinberg:
+        return {kFloydSteinberg, 16};
+    case DitherMethod::JarvisJudiceNinke:
+        return {kJarvisJudiceNinke, 48};
+    case DitherMethod::Stucki:
+        return {kStucki, 42};
+    case DitherMethod::SierraLite:
+        return {kSierraLite, 4};
+    case DitherMethod::None:
+        break;
     }
     return {};
 }
@@ -54,10 +77,7 @@ constexpr std::array<MethodNames, 5> kMethodNames{{
     {DitherMethod::SierraLite, "Sierra Lite", "sierra-lite"},
 }};
 
-inline int clampChannel(int v)
-{
-    return v < 0 ? 0 : (v > 255 ? 255 : v);
-}
+inline int clampChannel(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
 // The progress of a scan: one step every ten rows; false once the caller cancels.
 class RowProgress
@@ -65,8 +85,7 @@ class RowProgress
 public:
     RowProgress(int height, const DitherProgress& progress)
         : m_maximum(ditherProgressMaximum(height)), m_progress(progress)
-    {
-    }
+    { }
     bool start() const { return !m_progress || m_progress(0, m_maximum); }
     bool reached(int y)
     {
@@ -119,8 +138,8 @@ bool scan(KeyRaster& raster, Find&& nearest, const Kernel& kernel, double level,
 
 // The diffusion in a perceptual space: every pixel's point is its colour's point plus the
 // error spread into it so far, kept in three rolling rows (a kernel reaches two rows down).
-bool scanPerceptual(KeyRaster& raster, const NearestColorSearch& search, const Kernel& kernel,
-                    double level, const DitherProgress& progress)
+bool scanPerceptual(KeyRaster& raster, const NearestColorSearch& search, const Kernel& kernel, double level,
+                    const DitherProgress& progress)
 {
     const ColorMetric metric = search.metric();
     const int w = raster.width, h = raster.height;
@@ -206,17 +225,13 @@ std::optional<DitherMethod> ditherMethodFromName(const QString& name)
     return std::nullopt;
 }
 
-int ditherProgressMaximum(int height)
-{
-    return (height - 1) / 10 + 1;
-}
+int ditherProgressMaximum(int height) { return (height - 1) / 10 + 1; }
 
 ColorErrorTriple ColorError(ColorKey oldColor, ColorKey newColor, double level)
 {
     if (1.2 * level >= ditheringDistance(oldColor, newColor))
         return {};
-    return {int(kRedOf(oldColor)) - int(kRedOf(newColor)),
-            int(kGreenOf(oldColor)) - int(kGreenOf(newColor)),
+    return {int(kRedOf(oldColor)) - int(kRedOf(newColor)), int(kGreenOf(oldColor)) - int(kGreenOf(newColor)),
             int(kBlueOf(oldColor)) - int(kBlueOf(newColor))};
 }
 
@@ -235,10 +250,11 @@ bool DitherBitmap(KeyRaster& raster, const ColorTable& palette, DitherMethod met
     if (metric != ColorMetric::Rgb)
         return scanPerceptual(raster, NearestColorSearch(palette, metric), kernel, level, progress);
     if (search == NearestSearchKind::Plain)
-        return scan(raster, [&](ColorKey c) { return nearestColor(c, palette); }, kernel, level,
-                    progress);
+        return scan(
+            raster, [&](ColorKey c) { return nearestColor(c, palette); }, kernel, level, progress);
     NearestColorSearch fast(palette);
-    return scan(raster, [&](ColorKey c) { return fast.find(c); }, kernel, level, progress);
+    return scan(
+        raster, [&](ColorKey c) { return fast.find(c); }, kernel, level, progress);
 }
 
 bool FloydSteinberg(KeyRaster& raster, const ColorTable& palette, double level,
@@ -258,8 +274,7 @@ bool Stucki(KeyRaster& raster, const ColorTable& palette, double level, const Di
     return DitherBitmap(raster, palette, DitherMethod::Stucki, level, progress);
 }
 
-bool SierraLite(KeyRaster& raster, const ColorTable& palette, double level,
-                const DitherProgress& progress)
+bool SierraLite(KeyRaster& raster, const ColorTable& palette, double level, const DitherProgress& progress)
 {
     return DitherBitmap(raster, palette, DitherMethod::SierraLite, level, progress);
 }

@@ -4,8 +4,8 @@
 // further from its match than 1.2 times the level spreads its error. Rows are scanned from the
 // top, every row from the left; the last column and the last row receive no error.
 
-#include "palettes/ColorMatch.h"
 #include "KeyRaster.h"
+#include "palettes/ColorMatch.h"
 
 #include <QString>
 #include <QStringList>
@@ -48,8 +48,7 @@ enum class NearestSearchKind { Fast, Plain };
 // spread there too (OKLab or CIELAB values, kept within the space's range); the threshold is
 // the metric's distance. ColorMetric::Rgb is the integer diffusion described above.
 bool DitherBitmap(KeyRaster& raster, const ColorTable& palette, DitherMethod method, double level,
-                  const DitherProgress& progress = {},
-                  NearestSearchKind search = NearestSearchKind::Fast,
+                  const DitherProgress& progress = {}, NearestSearchKind search = NearestSearchKind::Fast,
                   ColorMetric metric = ColorMetric::Rgb);
 
 // The four methods of the dithering list.
@@ -57,7 +56,6 @@ bool FloydSteinberg(KeyRaster& raster, const ColorTable& palette, double level,
                     const DitherProgress& progress = {});
 bool JarvisJudiceNinke(KeyRaster& raster, const ColorTable& palette, double level,
                        const DitherProgress& progress = {});
-bool Stucki(KeyRaster& raster, const ColorTable& palette, double level,
-            const DitherProgress& progress = {});
+bool Stucki(KeyRaster& raster, const ColorTable& palette, double level, const DitherProgress& progress = {});
 bool SierraLite(KeyRaster& raster, const ColorTable& palette, double level,
                 const DitherProgress& progress = {});

@@ -27,12 +27,6 @@ static QImage toImage(const KeyRaster& r, TColor32 alpha)
     return img;
 }
 
-QImage KeyRaster::toThreadPixels() const
-{
-    return toImage(*this, 0);
-}
+QImage KeyRaster::toThreadPixels() const { return toImage(*this, 0); }
 
-QImage KeyRaster::toOpaqueImage() const
-{
-    return toImage(*this, 0xFF000000u);
-}
+QImage KeyRaster::toOpaqueImage() const { return toImage(*this, 0xFF000000u); }

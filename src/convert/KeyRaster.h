@@ -14,8 +14,7 @@ struct KeyRaster
     std::vector<ColorKey> pixels; // row by row from the top
 
     KeyRaster() = default;
-    KeyRaster(int w, int h, ColorKey fill = 0)
-        : width(w), height(h), pixels(size_t(w) * size_t(h), fill) {}
+    KeyRaster(int w, int h, ColorKey fill = 0) : width(w), height(h), pixels(size_t(w) * size_t(h), fill) { }
 
     bool isEmpty() const { return width <= 0 || height <= 0; }
     ColorKey at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }

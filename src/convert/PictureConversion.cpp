@@ -1,9 +1,9 @@
 #include "PictureConversion.h"
 
-#include "core/PatternDocument.h"
 #include "PictureRows.h"
 #include "Resampler.h"
 #include "StitchCleanup.h"
+#include "core/PatternDocument.h"
 
 #include "core/QuillError.h"
 
@@ -41,7 +41,8 @@ QImage readPictureWithQt(const QString& path)
     QImageReader reader(path);
     const QSize size = reader.size();
     if (size.isValid() && qint64(size.width()) * qint64(size.height()) > kMaxPicturePixels)
-        throw QuillError(QStringLiteral("Out of Memory. Picture is very big!\n\"%1\" has %2 x %3 pixels; at most 50,000,000 pixels can be converted."),
+        throw QuillError(QStringLiteral("Out of Memory. Picture is very big!\n\"%1\" has %2 x %3 pixels; at "
+                                        "most 50,000,000 pixels can be converted."),
                          {shown, QString::number(size.width()), QString::number(size.height())});
     // The size is checked above; a picture within it may need more than Qt's default limit
     // when it decodes to 64-bit pixels.
@@ -52,7 +53,8 @@ QImage readPictureWithQt(const QString& path)
         throw QuillError(QStringLiteral("The picture \"%1\" cannot be read: %2"),
                          {shown, QuillError::translatable(reader.errorString())});
     if (qint64(image.width()) * qint64(image.height()) > kMaxPicturePixels)
-        throw QuillError(QStringLiteral("Out of Memory. Picture is very big!\n\"%1\" has %2 x %3 pixels; at most 50,000,000 pixels can be converted."),
+        throw QuillError(QStringLiteral("Out of Memory. Picture is very big!\n\"%1\" has %2 x %3 pixels; at "
+                                        "most 50,000,000 pixels can be converted."),
                          {shown, QString::number(image.width()), QString::number(image.height())});
     // Opaque 32-bit pixels already are ARGB32 pixels with alpha 255: no copy needed.
     if (image.format() == QImage::Format_RGB32)
@@ -60,8 +62,9 @@ QImage readPictureWithQt(const QString& path)
     else if (image.format() != QImage::Format_ARGB32)
         image = image.convertToFormat(QImage::Format_ARGB32);
     if (image.isNull())
-        throw QuillError(QStringLiteral("Out of Memory. Picture is very big!\n\"%1\" could not be held in memory."),
-                         {shown});
+        throw QuillError(
+            QStringLiteral("Out of Memory. Picture is very big!\n\"%1\" could not be held in memory."),
+            {shown});
     return image;
 }
 
@@ -147,8 +150,8 @@ bool mapPictureColors(const KeyRaster& resized, const ColorTable& palette, int s
     return true;
 }
 
-void refineConvertedCells(const KeyRaster& resized, const ConversionSettings& settings,
-                          KeyRaster& final, ColorTable& reduced, int* mergedColors, int* cleanedCells)
+void refineConvertedCells(const KeyRaster& resized, const ConversionSettings& settings, KeyRaster& final,
+                          ColorTable& reduced, int* mergedColors, int* cleanedCells)
 {
     int merged = 0, cleaned = 0;
     const int level = std::clamp(settings.cleanup, 0, 4);
@@ -185,8 +188,8 @@ void refineConvertedCells(const KeyRaster& resized, const ConversionSettings& se
 }
 
 void buildConvertedDesign(PatternDocument& doc, const QString& paletteName, const ColorTable& palette,
-                          const QString& charactersName, const ColorTable& reduced,
-                          const KeyRaster& final, bool empty, const QString& sourcePath)
+                          const QString& charactersName, const ColorTable& reduced, const KeyRaster& final,
+                          bool empty, const QString& sourcePath)
 {
     clearUpperVectorState();
     TStitch& st = doc.stitch();
@@ -257,19 +260,15 @@ ConversionCatalogue conversionCatalogue(const TStitch& st, const ConversionSetti
     c.paletteName = settings.palette.isEmpty() ? st.defaultPalette : settings.palette;
     c.palette = st.ColorPalettes.find(c.paletteName);
     if (!c.palette)
-        throw QuillError(QStringLiteral("The palette \"%1\" is not in the catalogue."),
-                         {c.paletteName});
+        throw QuillError(QStringLiteral("The palette \"%1\" is not in the catalogue."), {c.paletteName});
     if (c.palette->isEmpty())
-        throw QuillError(QStringLiteral("The palette \"%1\" has no colours."),
-                         {c.paletteName});
+        throw QuillError(QStringLiteral("The palette \"%1\" has no colours."), {c.paletteName});
     c.setName = settings.characters.isEmpty() ? st.defaultCharacters : settings.characters;
     c.set = st.characters.find(c.setName);
     if (!c.set)
-        throw QuillError(QStringLiteral("The character set \"%1\" is not in the catalogue."),
-                         {c.setName});
+        throw QuillError(QStringLiteral("The character set \"%1\" is not in the catalogue."), {c.setName});
     if (c.set->characters.isEmpty())
-        throw QuillError(QStringLiteral("The character set \"%1\" has no symbols."),
-                         {c.setName});
+        throw QuillError(QStringLiteral("The character set \"%1\" has no symbols."), {c.setName});
     return c;
 }
 
@@ -287,8 +286,8 @@ QSize conversionDesignSize(QSize adjusted, int size)
 }
 
 // Step 4 on the resized picture and the design built from it.
-bool finishConversion(const ConversionCatalogue& c, const ConversionSettings& settings,
-                      PatternDocument& doc, ConversionResult& r, const DitherProgress& progress)
+bool finishConversion(const ConversionCatalogue& c, const ConversionSettings& settings, PatternDocument& doc,
+                      ConversionResult& r, const DitherProgress& progress)
 {
     const KeyRaster resized = KeyRaster::fromImage(r.resized);
     PictureColorMapper mapper;
@@ -302,8 +301,8 @@ bool finishConversion(const ConversionCatalogue& c, const ConversionSettings& se
     r.mergedColors = mapper.MergedColors;
     r.cleanedCells = mapper.CleanedCells;
 
-    buildConvertedDesign(doc, c.paletteName, *c.palette, c.setName, r.reduced, r.final,
-                         settings.emptyDesign, settings.sourcePath);
+    buildConvertedDesign(doc, c.paletteName, *c.palette, c.setName, r.reduced, r.final, settings.emptyDesign,
+                         settings.sourcePath);
     return true;
 }
 
@@ -495,7 +494,8 @@ bool convertPictureFile(const QString& path, const ConversionSettings& settings,
     const ConversionCatalogue c = conversionCatalogue(doc.stitch(), settings);
 
     const QRect whole(QPoint(0, 0), rows->size());
-    const QRect crop = roundedSelection(settings.crop.isNull() ? QRectF(whole) : settings.crop).intersected(whole);
+    const QRect crop =
+        roundedSelection(settings.crop.isNull() ? QRectF(whole) : settings.crop).intersected(whole);
     if (crop.width() < 1 || crop.height() < 1)
         throwEmptySelection();
 

@@ -44,10 +44,10 @@ QSize fitSize(const QSize& picture, int maxSide);
 
 struct ConversionSettings
 {
-    int size = 100;           // "Max width/height": 2 up to the larger side of the crop
-    QString palette;          // catalogue name; empty: Stitch.defaultPalette
-    QString characters;       // character-set name; empty: Stitch.defaultCharacters
-    int colors = 500;         // "Colors count"
+    int size = 100;     // "Max width/height": 2 up to the larger side of the crop
+    QString palette;    // catalogue name; empty: Stitch.defaultPalette
+    QString characters; // character-set name; empty: Stitch.defaultCharacters
+    int colors = 500;   // "Colors count"
     DitherMethod dither = DitherMethod::None;
     int level = 0;            // "Dithering Level" position, 0..100
     int brightness = 0;       // -255..255
@@ -57,20 +57,20 @@ struct ConversionSettings
     QString sourcePath;       // the picture's file, which names the design
     // Beyond the wizard's exact conversion (the defaults leave it untouched):
     ColorMetric match = ColorMetric::Rgb; // the space colours are matched and dithered in
-    int cleanup = 0;          // isolated-stitch cleanup level 0 (off) .. 4
-    int minStitches = 0;      // colours used for fewer cells are merged (0 or 1: off)
+    int cleanup = 0;                      // isolated-stitch cleanup level 0 (off) .. 4
+    int minStitches = 0;                  // colours used for fewer cells are merged (0 or 1: off)
 };
 
 struct ConversionResult
 {
-    QImage adjusted;  // crop after brightness and contrast: the ghost picture
-    QImage resized;   // at the design size
-    KeyRaster final;  // in palette colours
+    QImage adjusted; // crop after brightness and contrast: the ghost picture
+    QImage resized;  // at the design size
+    KeyRaster final; // in palette colours
     ColorTable reduced;
     int maxAvailableColors = 0;
     int colorsCount = 0;
-    int mergedColors = 0;  // colours merged for --min-stitches
-    int cleanedCells = 0;  // cells the cleanup gave another colour
+    int mergedColors = 0; // colours merged for --min-stitches
+    int cleanedCells = 0; // cells the cleanup gave another colour
 };
 
 // Passes of the isolated-stitch cleanup in a conversion. The first pass removes the confetti;
@@ -82,16 +82,14 @@ inline constexpr int kConversionCleanupPasses = 2;
 // kConversionCleanupPasses passes, each cell judged by its colour in `resized`), and rare
 // colours merged again should the cleanup have left one under the minimum, as `settings` ask.
 // Kept colours that no cell uses any more leave `reduced`. Does nothing with the defaults.
-void refineConvertedCells(const KeyRaster& resized, const ConversionSettings& settings,
-                          KeyRaster& final, ColorTable& reduced, int* mergedColors = nullptr,
-                          int* cleanedCells = nullptr);
+void refineConvertedCells(const KeyRaster& resized, const ConversionSettings& settings, KeyRaster& final,
+                          ColorTable& reduced, int* mergedColors = nullptr, int* cleanedCells = nullptr);
 
 // The colour work of step 4 on a resized picture, as the wizard runs it when a palette is
 // chosen: match, count, limit, then plain or dithered painting. Returns false when cancelled.
 bool mapPictureColors(const KeyRaster& resized, const ColorTable& palette, int symbolCount,
                       const ConversionSettings& settings, int maxColors, QList<double>& deltas,
-                      PictureColorMapper& mapper, KeyRaster& final,
-                      const DitherProgress& progress = {});
+                      PictureColorMapper& mapper, KeyRaster& final, const DitherProgress& progress = {});
 
 // Replaces the design in `doc` by the converted picture as "Finish" does: the kept colours
 // first, then the rest of `palette` (the table named `paletteName`), in the colour table; a
@@ -100,8 +98,8 @@ bool mapPictureColors(const KeyRaster& resized, const ColorTable& palette, int s
 // `sourcePath`; full recount. Throws QuillError (from CreateNewTemplate) only when the memory
 // cannot hold the design, before `doc` is changed.
 void buildConvertedDesign(PatternDocument& doc, const QString& paletteName, const ColorTable& palette,
-                          const QString& charactersName, const ColorTable& reduced,
-                          const KeyRaster& final, bool empty, const QString& sourcePath);
+                          const QString& charactersName, const ColorTable& reduced, const KeyRaster& final,
+                          bool empty, const QString& sourcePath);
 
 // The longest side of the ghost picture a conversion leaves.
 inline constexpr int kMaxGhostSide = 1000;
@@ -125,6 +123,5 @@ bool convertPicture(const QImage& source, const ConversionSettings& settings, Pa
 // it exists, before the colour work (to write it meanwhile). Throws QuillError as loadPicture
 // and convertPicture do; returns false when `progress` cancelled, leaving `doc` untouched.
 bool convertPictureFile(const QString& path, const ConversionSettings& settings, PatternDocument& doc,
-                        GhostPicture& ghost,
-                        const std::function<void(const GhostPicture&)>& ghostReady = {},
+                        GhostPicture& ghost, const std::function<void(const GhostPicture&)>& ghostReady = {},
                         const DitherProgress& progress = {}, ConversionResult* result = nullptr);

@@ -27,11 +27,8 @@ struct PictureRows::Jpeg
     bool created = false;
     bool started = false;
 
-    static void errorExit(j_common_ptr cinfo)
-    {
-        std::longjmp(reinterpret_cast<Error*>(cinfo->err)->jump, 1);
-    }
-    static void silent(j_common_ptr) {}
+    static void errorExit(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<Error*>(cinfo->err)->jump, 1); }
+    static void silent(j_common_ptr) { }
 
     ~Jpeg()
     {
@@ -97,10 +94,7 @@ PictureRows::PictureRows(const QString& path)
     }
 }
 
-PictureRows::PictureRows(const QImage& whole)
-    : m_whole(whole), m_size(whole.size())
-{
-}
+PictureRows::PictureRows(const QImage& whole) : m_whole(whole), m_size(whole.size()) { }
 
 PictureRows::~PictureRows() = default;
 

@@ -26,10 +26,7 @@ double hammingSincKernel(double x)
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target("avx"))) static void zeroUpperHalves()
-{
-    _mm256_zeroupper();
-}
+__attribute__((target("avx"))) static void zeroUpperHalves() { _mm256_zeroupper(); }
 #endif
 
 void clearUpperVectorState()
@@ -168,21 +165,21 @@ void rowPassBasic(const quint32* in, quint32* out, const ResampleAxis& axis, int
         int k = 0;
         for (; k + 4 <= count; k += 4) {
             const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
-            acc0 = _mm_add_epi32(acc0, _mm_madd_epi16(pairUp(_mm_unpacklo_epi8(px, zero)),
-                                                      _mm_set1_epi32(pr[k / 2])));
-            acc1 = _mm_add_epi32(acc1, _mm_madd_epi16(pairUp(_mm_unpackhi_epi8(px, zero)),
-                                                      _mm_set1_epi32(pr[k / 2 + 1])));
+            acc0 = _mm_add_epi32(
+                acc0, _mm_madd_epi16(pairUp(_mm_unpacklo_epi8(px, zero)), _mm_set1_epi32(pr[k / 2])));
+            acc1 = _mm_add_epi32(
+                acc1, _mm_madd_epi16(pairUp(_mm_unpackhi_epi8(px, zero)), _mm_set1_epi32(pr[k / 2 + 1])));
         }
         if (k + 2 <= count) {
             const __m128i px = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + k));
-            acc0 = _mm_add_epi32(acc0, _mm_madd_epi16(pairUp(_mm_unpacklo_epi8(px, zero)),
-                                                      _mm_set1_epi32(pr[k / 2])));
+            acc0 = _mm_add_epi32(
+                acc0, _mm_madd_epi16(pairUp(_mm_unpacklo_epi8(px, zero)), _mm_set1_epi32(pr[k / 2])));
             k += 2;
         }
         if (k < count) {
             const __m128i px = _mm_cvtsi32_si128(int(p[k]));
-            acc0 = _mm_add_epi32(acc0, _mm_madd_epi16(pairUp(_mm_unpacklo_epi8(px, zero)),
-                                                      _mm_set1_epi32(pr[k / 2])));
+            acc0 = _mm_add_epi32(
+                acc0, _mm_madd_epi16(pairUp(_mm_unpacklo_epi8(px, zero)), _mm_set1_epi32(pr[k / 2])));
         }
         out[i - begin] = packSums(_mm_add_epi32(acc0, acc1));
 #else
@@ -203,8 +200,8 @@ void rowPassBasic(const quint32* in, quint32* out, const ResampleAxis& axis, int
 #if defined(__x86_64__) && defined(__GNUC__)
 // The same sums eight taps at a time with AVX2, for processors that have it; whole-number
 // sums are the same in any order.
-__attribute__((target("avx2"))) void rowPassAvx2(const quint32* in, quint32* out,
-                                                 const ResampleAxis& axis, int begin, int end)
+__attribute__((target("avx2"))) void rowPassAvx2(const quint32* in, quint32* out, const ResampleAxis& axis,
+                                                 int begin, int end)
 {
     const int count = axis.count;
     const __m256i zero = _mm256_setzero_si256();
@@ -219,24 +216,29 @@ __attribute__((target("avx2"))) void rowPassAvx2(const quint32* in, quint32* out
         int k = 0;
         for (; k + 8 <= count; k += 8) {
             const __m256i px = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + k));
-            const __m256i w4 = _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pr + k / 2)));
+            const __m256i w4 = _mm256_castsi128_si256(
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(pr + k / 2)));
             const __m256i lo = _mm256_unpacklo_epi8(px, zero);
             const __m256i hi = _mm256_unpackhi_epi8(px, zero);
-            acc0 = _mm256_add_epi32(acc0, _mm256_madd_epi16(_mm256_unpacklo_epi16(lo, _mm256_srli_si256(lo, 8)),
-                                                            _mm256_permutevar8x32_epi32(w4, loPairs)));
-            acc1 = _mm256_add_epi32(acc1, _mm256_madd_epi16(_mm256_unpacklo_epi16(hi, _mm256_srli_si256(hi, 8)),
-                                                            _mm256_permutevar8x32_epi32(w4, hiPairs)));
+            acc0 = _mm256_add_epi32(acc0,
+                                    _mm256_madd_epi16(_mm256_unpacklo_epi16(lo, _mm256_srli_si256(lo, 8)),
+                                                      _mm256_permutevar8x32_epi32(w4, loPairs)));
+            acc1 = _mm256_add_epi32(acc1,
+                                    _mm256_madd_epi16(_mm256_unpacklo_epi16(hi, _mm256_srli_si256(hi, 8)),
+                                                      _mm256_permutevar8x32_epi32(w4, hiPairs)));
         }
         const __m256i acc = _mm256_add_epi32(acc0, acc1);
         __m128i sums = _mm_add_epi32(_mm256_castsi256_si128(acc), _mm256_extracti128_si256(acc, 1));
         const __m128i z = _mm_setzero_si128();
         for (; k + 2 <= count; k += 2) {
             const __m128i two = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + k));
-            sums = _mm_add_epi32(sums, _mm_madd_epi16(pairUp(_mm_unpacklo_epi8(two, z)), _mm_set1_epi32(pr[k / 2])));
+            sums = _mm_add_epi32(
+                sums, _mm_madd_epi16(pairUp(_mm_unpacklo_epi8(two, z)), _mm_set1_epi32(pr[k / 2])));
         }
         if (k < count) {
             const __m128i one = _mm_cvtsi32_si128(int(p[k]));
-            sums = _mm_add_epi32(sums, _mm_madd_epi16(pairUp(_mm_unpacklo_epi8(one, z)), _mm_set1_epi32(pr[k / 2])));
+            sums = _mm_add_epi32(
+                sums, _mm_madd_epi16(pairUp(_mm_unpacklo_epi8(one, z)), _mm_set1_epi32(pr[k / 2])));
         }
         out[i - begin] = packSums(sums);
     }
@@ -253,10 +255,7 @@ std::atomic<bool> wideAllowed{true};
 
 } // namespace
 
-void resampleAllowWideSimd(bool on)
-{
-    wideAllowed = on;
-}
+void resampleAllowWideSimd(bool on) { wideAllowed = on; }
 
 void resampleRowPass(const quint32* in, quint32* out, const ResampleAxis& axis, int begin, int end)
 {
@@ -269,8 +268,8 @@ void resampleRowPass(const quint32* in, quint32* out, const ResampleAxis& axis, 
     rowPassBasic(in, out, axis, begin, end);
 }
 
-void resampleColumnPass(const quint32* const* rows, const std::int16_t* weights, int count,
-                        quint32* out, int width)
+void resampleColumnPass(const quint32* const* rows, const std::int16_t* weights, int count, quint32* out,
+                        int width)
 {
     int x = 0;
 #if defined(__SSE2__)
@@ -327,7 +326,8 @@ void parallelRanges(int n, int minPerThread, const std::function<void(int, int)>
     std::vector<std::thread> threads;
     threads.reserve(size_t(parts - 1));
     for (int p = 1; p < parts; ++p)
-        threads.emplace_back([&work, n, parts, p] { work(int(qint64(n) * p / parts), int(qint64(n) * (p + 1) / parts)); });
+        threads.emplace_back(
+            [&work, n, parts, p] { work(int(qint64(n) * p / parts), int(qint64(n) * (p + 1) / parts)); });
     work(0, int(qint64(n) / parts));
     for (std::thread& t : threads)
         t.join();
@@ -337,8 +337,8 @@ namespace {
 
 // Both pictures 32-bit, the destination area inside the destination; false when there is
 // nothing to draw. Equal sizes are copied here.
-bool prepareDraw(const QImage& srcImage, QImage& dst, const QRect& srcRect, const QRect& dstRect,
-                 QImage& src, QRect& target)
+bool prepareDraw(const QImage& srcImage, QImage& dst, const QRect& srcRect, const QRect& dstRect, QImage& src,
+                 QRect& target)
 {
     if (srcRect.isEmpty() || dstRect.isEmpty() || srcImage.isNull() || dst.isNull())
         return false;
@@ -369,7 +369,8 @@ void ResampleDraw(const QImage& srcImage, QImage& dst, const QRect& srcRect, con
         return;
 
     const ResampleAxis h = ResampleAxis::make(srcRect.left(), srcRect.width(), dstRect.width(), src.width());
-    const ResampleAxis v = ResampleAxis::make(srcRect.top(), srcRect.height(), dstRect.height(), src.height());
+    const ResampleAxis v = ResampleAxis::make(srcRect.top(), srcRect.height(), dstRect.height(),
+                                              src.height());
     // Only the output columns and rows of the target, and only the source rows they read.
     const int col0 = target.left() - dstRect.left(), cols = target.width();
     const int row0 = target.top() - dstRect.top(), rows = target.height();
@@ -406,8 +407,9 @@ void ResampleDraw(const QImage& srcImage, QImage& dst, const QRect& srcRect, con
             const int first = v.first[size_t(row0 + i)] - rowLo;
             for (int k = 0; k < v.count; ++k)
                 in[size_t(k)] = mid.get() + size_t(first + k) * size_t(cols);
-            resampleColumnPass(in.data(), v.weightsOf(row0 + i), v.count,
-                               reinterpret_cast<quint32*>(dstBits + (target.top() + i) * dstStride) + target.left(), cols);
+            resampleColumnPass(
+                in.data(), v.weightsOf(row0 + i), v.count,
+                reinterpret_cast<quint32*>(dstBits + (target.top() + i) * dstStride) + target.left(), cols);
         }
     });
 }
@@ -415,8 +417,7 @@ void ResampleDraw(const QImage& srcImage, QImage& dst, const QRect& srcRect, con
 namespace {
 
 // One output pixel from taps over 32-bit pixels at stride `step` (in pixels).
-inline quint32 applyTaps(const quint32* base, const ResampleTaps& t, const int* clampIndex,
-                         size_t step)
+inline quint32 applyTaps(const quint32* base, const ResampleTaps& t, const int* clampIndex, size_t step)
 {
     int a = 0, r = 0, g = 0, b = 0;
     const int n = int(t.weights.size());
@@ -575,7 +576,8 @@ QImage StreamResampler::finish()
         std::vector<const quint32*> in(size_t(m_v.count));
         for (int i = begin; i < end; ++i) {
             for (int k = 0; k < m_v.count; ++k)
-                in[size_t(k)] = reinterpret_cast<const quint32*>(m_bits + (m_v.first[size_t(i)] + k) * m_stride);
+                in[size_t(k)] = reinterpret_cast<const quint32*>(m_bits
+                                                                 + (m_v.first[size_t(i)] + k) * m_stride);
             resampleColumnPass(in.data(), m_v.weightsOf(i), m_v.count,
                                reinterpret_cast<quint32*>(dstBits + i * dstStride), cols);
         }

@@ -39,7 +39,7 @@ struct ResampleAxis
     std::vector<std::int16_t> weights; // `count` per output pixel
     // The weights two by two (low half the first), the last one paired with 0 when `count` is
     // odd: the form the row pass multiplies with.
-    std::vector<std::int32_t> pairs;   // (count + 1) / 2 per output pixel
+    std::vector<std::int32_t> pairs; // (count + 1) / 2 per output pixel
 
     static ResampleAxis make(int srcStart, int srcLen, int dstLen, int limit);
     int size() const { return int(first.size()); }
@@ -55,8 +55,8 @@ void resampleRowPass(const quint32* in, quint32* out, const ResampleAxis& axis, 
 void resampleAllowWideSimd(bool on);
 // The column pass of one output row: `width` pixels from the `count` rows `rows`, weighted by
 // `weights`.
-void resampleColumnPass(const quint32* const* rows, const std::int16_t* weights, int count,
-                        quint32* out, int width);
+void resampleColumnPass(const quint32* const* rows, const std::int16_t* weights, int count, quint32* out,
+                        int width);
 
 // Ends a stretch of 256-bit vector code that a library left open without clearing the upper
 // halves of the vector registers (Qt's string hashing does): until then every SSE instruction
@@ -103,8 +103,8 @@ private:
     bool m_copy = false; // equal sizes: the rows themselves
     bool m_inOrder = false;
     ResampleAxis m_h, m_v;
-    QImage m_rows;       // the row pass's result, one row per source row (the copy when equal),
-                         // or in order the last m_ring of them, row y at y % m_ring
+    QImage m_rows;           // the row pass's result, one row per source row (the copy when equal),
+                             // or in order the last m_ring of them, row y at y % m_ring
     uchar* m_bits = nullptr; // m_rows' pixels, taken once (scanLine() is not for several threads)
     qsizetype m_stride = 0;
     int m_ring = 0;

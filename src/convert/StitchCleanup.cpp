@@ -18,7 +18,7 @@ struct NeighbourColours
     ColorKey colour[8];
     int count[8];
     int size = 0;
-    int same = 0;      // neighbours holding the cell's colour
+    int same = 0;       // neighbours holding the cell's colour
     int neighbours = 0; // neighbours inside the raster
 };
 
@@ -62,7 +62,7 @@ inline bool isolatedBy(const NeighbourColours& n, int level)
 class Distances
 {
 public:
-    explicit Distances(ColorMetric metric) : m_metric(metric) {}
+    explicit Distances(ColorMetric metric) : m_metric(metric) { }
     double operator()(ColorKey a, ColorKey b)
     {
         if (a == b)
@@ -123,7 +123,8 @@ void polishTowardsPicture(KeyRaster& cells, const KeyRaster& before, const KeyRa
         bool wasIsolated[8];
         for (int i = 0; i < 8; ++i) {
             const int nx = x + kDx[i], ny = y + kDy[i];
-            wasIsolated[i] = nx >= 0 && ny >= 0 && nx < cells.width && ny < cells.height && isolatedAt(nx, ny);
+            wasIsolated[i] = nx >= 0 && ny >= 0 && nx < cells.width && ny < cells.height
+                && isolatedAt(nx, ny);
         }
         ColorKey& cell = cells.at(x, y);
         const ColorKey old = cell;

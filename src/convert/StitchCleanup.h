@@ -29,8 +29,8 @@ int isolatedCellCount(const KeyRaster& cells, int level = 1);
 
 struct CleanupOptions
 {
-    int level = 1;       // 1..4; 0 does nothing
-    int maxPasses = 16;  // passes over the raster at most
+    int level = 1;      // 1..4; 0 does nothing
+    int maxPasses = 16; // passes over the raster at most
     ColorMetric metric = ColorMetric::Rgb;
     // Cells that may change (all when empty); cells outside still count as neighbours.
     QRect area;
@@ -42,8 +42,8 @@ struct CleanupOptions
 
 struct CleanupResult
 {
-    int changed = 0; // cells changed (a cell changed twice counts twice)
-    int passes = 0;  // passes that changed something
+    int changed = 0;    // cells changed (a cell changed twice counts twice)
+    int passes = 0;     // passes that changed something
     bool stable = true; // false when the pass limit stopped it
 };
 

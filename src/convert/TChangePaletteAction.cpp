@@ -1,7 +1,7 @@
 #include "TChangePaletteAction.h"
 
-#include "palettes/ColorMatch.h"
 #include "ColorUses.h"
+#include "palettes/ColorMatch.h"
 
 #include "core/PatternDocument.h"
 
@@ -82,12 +82,6 @@ void TChangePaletteAction::apply(PatternDocument& doc, bool forward)
     // The history refreshes the observers once after every Execute and Undo.
 }
 
-void TChangePaletteAction::Execute(PatternDocument& doc)
-{
-    apply(doc, true);
-}
+void TChangePaletteAction::Execute(PatternDocument& doc) { apply(doc, true); }
 
-void TChangePaletteAction::Undo(PatternDocument& doc)
-{
-    apply(doc, false);
-}
+void TChangePaletteAction::Undo(PatternDocument& doc) { apply(doc, false); }

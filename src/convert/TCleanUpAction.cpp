@@ -26,8 +26,8 @@ bool segmentMeetsSquare(QPointF p, QPointF q, double x0, double y0, double x1, d
             t1 = std::min(t1, t);
         return t0 <= t1;
     };
-    return clip(-dx, p.x() - x0) && clip(dx, x1 - p.x()) && clip(-dy, p.y() - y0)
-        && clip(dy, y1 - p.y()) && t1 > t0 && (dx != 0 || dy != 0);
+    return clip(-dx, p.x() - x0) && clip(dx, x1 - p.x()) && clip(-dy, p.y() - y0) && clip(dy, y1 - p.y())
+        && t1 > t0 && (dx != 0 || dy != 0);
 }
 
 } // namespace

@@ -48,8 +48,7 @@ public:
 };
 
 // Records and carries out a cleanup; returns the number of cells changed (0: nothing recorded).
-inline int cleanUpIsolatedStitches(PatternDocument& doc, TActions& history, int level,
-                                   const QRect& area = {})
+inline int cleanUpIsolatedStitches(PatternDocument& doc, TActions& history, int level, const QRect& area = {})
 {
     auto action = TCleanUpAction::prepare(doc, level, area);
     if (!action)

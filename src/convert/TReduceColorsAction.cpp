@@ -1,15 +1,14 @@
 #include "TReduceColorsAction.h"
 
-#include "palettes/ColorMatch.h"
 #include "ColorUses.h"
+#include "palettes/ColorMatch.h"
 
 #include "core/PatternDocument.h"
 
 #include <QHash>
 #include <algorithm>
 
-std::unique_ptr<TReduceColorsAction> TReduceColorsAction::prepare(const PatternDocument& doc,
-                                                                  int newCount)
+std::unique_ptr<TReduceColorsAction> TReduceColorsAction::prepare(const PatternDocument& doc, int newCount)
 {
     const TStitch& st = doc.stitch();
     QList<int> used; // table positions of the colours in use
@@ -81,12 +80,6 @@ void TReduceColorsAction::apply(PatternDocument& doc, bool forward)
     // The history refreshes the observers once after every Execute and Undo.
 }
 
-void TReduceColorsAction::Execute(PatternDocument& doc)
-{
-    apply(doc, true);
-}
+void TReduceColorsAction::Execute(PatternDocument& doc) { apply(doc, true); }
 
-void TReduceColorsAction::Undo(PatternDocument& doc)
-{
-    apply(doc, false);
-}
+void TReduceColorsAction::Undo(PatternDocument& doc) { apply(doc, false); }

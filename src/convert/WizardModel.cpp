@@ -9,15 +9,9 @@
 #include <algorithm>
 #include <cmath>
 
-WizardModel::WizardModel(TStitch& stitch) : m_stitch(stitch)
-{
-    m_characters = stitch.defaultCharacters;
-}
+WizardModel::WizardModel(TStitch& stitch) : m_stitch(stitch) { m_characters = stitch.defaultCharacters; }
 
-void WizardModel::loadSource(const QString& path)
-{
-    setSource(loadPicture(path), path);
-}
+void WizardModel::loadSource(const QString& path) { setSource(loadPicture(path), path); }
 
 void WizardModel::setSource(const QImage& source, const QString& path)
 {
@@ -33,10 +27,7 @@ void WizardModel::setSource(const QImage& source, const QString& path)
     PaletteChosen = false;
 }
 
-double WizardModel::R(double v) const
-{
-    return double(Rnd(v));
-}
+double WizardModel::R(double v) const { return double(Rnd(v)); }
 
 void WizardModel::ResetAll(QSize viewSize)
 {
@@ -84,33 +75,21 @@ void WizardModel::SetStep(int n)
     }
 }
 
-void WizardModel::setCurrentStep(int n)
-{
-    FStep = std::clamp(n, 1, 4);
-}
+void WizardModel::setCurrentStep(int n) { FStep = std::clamp(n, 1, 4); }
 
 // ---------------------------------------------------------------------------------------------
 // Step 1
 
-void WizardModel::SetZoomFactor(double z)
-{
-    FZoomFactor = z > 0 ? z : 1.0;
-}
+void WizardModel::SetZoomFactor(double z) { FZoomFactor = z > 0 ? z : 1.0; }
 
-int WizardModel::zoomBarPosition() const
-{
-    return std::clamp(Rnd(FZoomFactor * 100.0), kZoomMin, kZoomMax);
-}
+int WizardModel::zoomBarPosition() const { return std::clamp(Rnd(FZoomFactor * 100.0), kZoomMin, kZoomMax); }
 
 QSize WizardModel::selectionViewSizeOf(QSize source, double zoom)
 {
     return QSize(std::max(1, Rnd(source.width() * zoom)), std::max(1, Rnd(source.height() * zoom)));
 }
 
-QSize WizardModel::selectionViewSize() const
-{
-    return selectionViewSizeOf(m_source.size(), FZoomFactor);
-}
+QSize WizardModel::selectionViewSize() const { return selectionViewSizeOf(m_source.size(), FZoomFactor); }
 
 QImage WizardModel::makeSelectionView(const QImage& source, double zoom)
 {
@@ -121,16 +100,13 @@ QImage WizardModel::makeSelectionView(const QImage& source, double zoom)
     return resampled(source, selectionViewSizeOf(source.size(), zoom));
 }
 
-QImage WizardModel::selectionView() const
-{
-    return makeSelectionView(m_source, FZoomFactor);
-}
+QImage WizardModel::selectionView() const { return makeSelectionView(m_source, FZoomFactor); }
 
 QRectF WizardModel::rubberFrame(QPointF offset) const
 {
     return QRectF(SelectionRect.left() * FZoomFactor + offset.x(),
-                  SelectionRect.top() * FZoomFactor + offset.y(),
-                  SelectionRect.width() * FZoomFactor, SelectionRect.height() * FZoomFactor);
+                  SelectionRect.top() * FZoomFactor + offset.y(), SelectionRect.width() * FZoomFactor,
+                  SelectionRect.height() * FZoomFactor);
 }
 
 QRectF WizardModel::RubberResize(const QRectF& proposed, Drag kind, QPointF offset)
@@ -181,10 +157,9 @@ QRectF WizardModel::RubberResize(const QRectF& proposed, Drag kind, QPointF offs
     }
 
     const double w = m_source.width(), h = m_source.height();
-    SelectionRect = QRectF(QPointF(std::max(0.0, (l - offset.x()) / FZoomFactor),
-                                   std::max(0.0, (t - offset.y()) / FZoomFactor)),
-                           QPointF(std::min(w, (r - offset.x()) / FZoomFactor),
-                                   std::min(h, (b - offset.y()) / FZoomFactor)));
+    SelectionRect = QRectF(
+        QPointF(std::max(0.0, (l - offset.x()) / FZoomFactor), std::max(0.0, (t - offset.y()) / FZoomFactor)),
+        QPointF(std::min(w, (r - offset.x()) / FZoomFactor), std::min(h, (b - offset.y()) / FZoomFactor)));
     return QRectF(QPointF(l, t), QPointF(r, b));
 }
 
@@ -317,13 +292,11 @@ bool WizardModel::processPalette(const DitherProgress& progress)
         return false;
     const ColorTable* palette = m_stitch.ColorPalettes.find(m_palette);
     if (!palette)
-        throw QuillError(QStringLiteral("The palette \"%1\" is not in the catalogue."),
-                         {m_palette});
+        throw QuillError(QStringLiteral("The palette \"%1\" is not in the catalogue."), {m_palette});
     const QString setName = charactersName();
     const TCharacterInfo* set = m_stitch.characters.find(setName);
     if (!set)
-        throw QuillError(QStringLiteral("The character set \"%1\" is not in the catalogue."),
-                         {setName});
+        throw QuillError(QStringLiteral("The character set \"%1\" is not in the catalogue."), {setName});
 
     // Everything is computed into fresh objects and only taken over when the run completes,
     // so a cancelled run leaves the previous result as it was.
@@ -411,8 +384,7 @@ void WizardModel::checkFinish(bool emptyDesign) const
     QString setName = charactersName();
     if (emptyDesign) {
         if (!m_stitch.ColorPalettes.contains(m_palette))
-            throw QuillError(QStringLiteral("The palette \"%1\" is not in the catalogue."),
-                         {m_palette});
+            throw QuillError(QStringLiteral("The palette \"%1\" is not in the catalogue."), {m_palette});
     } else {
         if (!resultCurrent())
             throw QuillError(QStringLiteral("The colours of the picture have not been worked out "
@@ -420,8 +392,7 @@ void WizardModel::checkFinish(bool emptyDesign) const
         setName = m_resultCharacters;
     }
     if (!m_stitch.characters.contains(setName))
-        throw QuillError(QStringLiteral("The character set \"%1\" is not in the catalogue."),
-                         {setName});
+        throw QuillError(QStringLiteral("The character set \"%1\" is not in the catalogue."), {setName});
 }
 
 void WizardModel::finish(PatternDocument& doc, bool emptyDesign) const

@@ -61,8 +61,8 @@ public:
     };
     struct PreAdjustments
     {
-        QRectF selection; // the crop as taken (a flat one widened to one pixel)
-        QImage picture;   // the crop at full resolution
+        QRectF selection;  // the crop as taken (a flat one widened to one pixel)
+        QImage picture;    // the crop at full resolution
         Adjusted adjusted; // the crop after brightness and contrast
     };
     struct Resized

@@ -14,10 +14,7 @@ namespace {
 class CountDeltas
 {
 public:
-    explicit CountDeltas(const ColorTable& table)
-        : m_index(table), m_deltas(size_t(table.size()), 0)
-    {
-    }
+    explicit CountDeltas(const ColorTable& table) : m_index(table), m_deltas(size_t(table.size()), 0) { }
     void add(ColorKey c, qint64 d)
     {
         if (!m_hasLast || c != m_lastKey) {
@@ -43,15 +40,12 @@ private:
 // A colour's share of its use count from n quarter stitches: updateQPixel adds one use when a
 // count leaves an even value and takes one when it leaves an odd one, which sums to the
 // rounded-up half for any path to n.
-qint64 quarterUses(qint64 n)
-{
-    return (n + 1) >> 1;
-}
+qint64 quarterUses(qint64 n) { return (n + 1) >> 1; }
 
 // `pointAt(i)` and `contentAt(i)` give the i-th point and its content, for i below `count`.
 template <class PointAt, class ContentAt>
-void writePoints(PatternDocument& doc, bool quarters, qsizetype count, PointAt pointAt,
-                 ContentAt contentAt, bool refresh)
+void writePoints(PatternDocument& doc, bool quarters, qsizetype count, PointAt pointAt, ContentAt contentAt,
+                 bool refresh)
 {
     TStitch& st = doc.stitch();
     QImage& raster = quarters ? doc.QuarterCells : doc.CrossCells;
@@ -101,24 +95,24 @@ void writePoints(PatternDocument& doc, bool quarters, qsizetype count, PointAt p
     // Colours that lose uses first, so that a colour leaving and another joining end as one
     // by one writes would leave them; each pass in table order. The colour list is told once.
     {
-    PatternDocument::NotifyBatch batch(doc);
-    for (int pass = 0; pass < 2; ++pass) {
-        for (size_t i = 0; i < deltas.size(); ++i) {
-            const qint64 d = deltas.delta(i);
-            if (d == 0 || (pass == 0) != (d < 0))
-                continue;
-            auto& [c, entry] = st.Colors.at(int(i));
-            TColorInfo* e = &entry;
-            qint64 uses = d;
-            if (quarters) {
-                const qint64 before = e->quarterStitchesCount;
-                e->quarterStitchesCount = qint32(before + d);
-                uses = quarterUses(before + d) - quarterUses(before);
+        PatternDocument::NotifyBatch batch(doc);
+        for (int pass = 0; pass < 2; ++pass) {
+            for (size_t i = 0; i < deltas.size(); ++i) {
+                const qint64 d = deltas.delta(i);
+                if (d == 0 || (pass == 0) != (d < 0))
+                    continue;
+                auto& [c, entry] = st.Colors.at(int(i));
+                TColorInfo* e = &entry;
+                qint64 uses = d;
+                if (quarters) {
+                    const qint64 before = e->quarterStitchesCount;
+                    e->quarterStitchesCount = qint32(before + d);
+                    uses = quarterUses(before + d) - quarterUses(before);
+                }
+                if (uses != 0)
+                    changeColorUse(doc, c, *e, qint32(uses), refresh);
             }
-            if (uses != 0)
-                changeColorUse(doc, c, *e, qint32(uses), refresh);
         }
-    }
     }
     if (refresh) {
         const QRect changed(QPoint(left, top), QPoint(right, bottom));
@@ -136,38 +130,44 @@ namespace BulkWrite {
 
 void updatePixels(PatternDocument& doc, const QList<QPoint>& points, quint32 newColor, bool refresh)
 {
-    writePoints(doc, false, points.size(), [&](qsizetype i) { return points[i]; },
-                [newColor](qsizetype) { return newColor; }, refresh);
+    writePoints(
+        doc, false, points.size(), [&](qsizetype i) { return points[i]; },
+        [newColor](qsizetype) { return newColor; }, refresh);
 }
 
 void updatePixels(PatternDocument& doc, const QList<Entry>& points, quint32 newColor, bool refresh)
 {
-    writePoints(doc, false, points.size(), [&](qsizetype i) { return points[i].first; },
-                [newColor](qsizetype) { return newColor; }, refresh);
+    writePoints(
+        doc, false, points.size(), [&](qsizetype i) { return points[i].first; },
+        [newColor](qsizetype) { return newColor; }, refresh);
 }
 
 void updatePixels(PatternDocument& doc, const QList<Entry>& contents, bool refresh)
 {
-    writePoints(doc, false, contents.size(), [&](qsizetype i) { return contents[i].first; },
-                [&](qsizetype i) { return contents[i].second; }, refresh);
+    writePoints(
+        doc, false, contents.size(), [&](qsizetype i) { return contents[i].first; },
+        [&](qsizetype i) { return contents[i].second; }, refresh);
 }
 
 void updateQPixels(PatternDocument& doc, const QList<QPoint>& points, quint32 newColor, bool refresh)
 {
-    writePoints(doc, true, points.size(), [&](qsizetype i) { return points[i]; },
-                [newColor](qsizetype) { return newColor; }, refresh);
+    writePoints(
+        doc, true, points.size(), [&](qsizetype i) { return points[i]; },
+        [newColor](qsizetype) { return newColor; }, refresh);
 }
 
 void updateQPixels(PatternDocument& doc, const QList<Entry>& points, quint32 newColor, bool refresh)
 {
-    writePoints(doc, true, points.size(), [&](qsizetype i) { return points[i].first; },
-                [newColor](qsizetype) { return newColor; }, refresh);
+    writePoints(
+        doc, true, points.size(), [&](qsizetype i) { return points[i].first; },
+        [newColor](qsizetype) { return newColor; }, refresh);
 }
 
 void updateQPixels(PatternDocument& doc, const QList<Entry>& contents, bool refresh)
 {
-    writePoints(doc, true, contents.size(), [&](qsizetype i) { return contents[i].first; },
-                [&](qsizetype i) { return contents[i].second; }, refresh);
+    writePoints(
+        doc, true, contents.size(), [&](qsizetype i) { return contents[i].first; },
+        [&](qsizetype i) { return contents[i].second; }, refresh);
 }
 
 } // namespace BulkWrite

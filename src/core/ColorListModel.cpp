@@ -31,10 +31,7 @@ int ColorListModel::rowCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : int(m_doc.ColorSymbolsList.size());
 }
 
-int ColorListModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : 3;
-}
+int ColorListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 3; }
 
 QVariant ColorListModel::data(const QModelIndex& index, int role) const
 {
@@ -81,10 +78,7 @@ QVariant ColorListModel::headerData(int section, Qt::Orientation orientation, in
     }
 }
 
-int ColorListModel::rowOf(quint32 colorKey) const
-{
-    return m_doc.colorSymbolsIndexOf(colorKey);
-}
+int ColorListModel::rowOf(quint32 colorKey) const { return m_doc.colorSymbolsIndexOf(colorKey); }
 
 quint32 ColorListModel::colorAt(int row) const
 {

@@ -6,8 +6,8 @@
 //               A thread pixel is a key with red and blue swapped and alpha 0.
 //  Background   Stitch.BackGroundColor: a raster pixel with alpha 255, the value of empty cells.
 
-#include <QtGlobal>
 #include <QColor>
+#include <QtGlobal>
 
 using ColorKey = quint32;
 using TColor32 = quint32;

@@ -71,7 +71,10 @@ QString DataFolders::asFolder(const QString& path)
     return p;
 }
 
-void DataFolders::setUserFolder(DataKind kind, const QString& folder) { m_user[index(kind)] = asFolder(folder); }
+void DataFolders::setUserFolder(DataKind kind, const QString& folder)
+{
+    m_user[index(kind)] = asFolder(folder);
+}
 
 void DataFolders::setShippedFolder(DataKind kind, const QString& folder)
 {

@@ -54,8 +54,8 @@ void TStitch::ReadGeneralSettings(SettingsStore& store)
     PathData = readText(store, QStringLiteral("AppDataPath"));
     const std::optional<qint32> colors = store.readInteger(QStringLiteral("maxColors"));
     if (!colors)
-        throw QuillError(QStringLiteral(
-            "The setting \"maxColors\" is missing from the settings. Please reinstall."));
+        throw QuillError(
+            QStringLiteral("The setting \"maxColors\" is missing from the settings. Please reinstall."));
     maxColors = *colors;
     CharactersPath = readText(store, QStringLiteral("CharactersPath"));
     PalettesPath = readText(store, QStringLiteral("PalettesPath"));

@@ -50,10 +50,7 @@ const QList<OptionNumberDef>& optionNumbers()
     return defs;
 }
 
-const OptionNumberDef& optionNumber(OptionNumber id)
-{
-    return optionNumbers().at(qsizetype(id));
-}
+const OptionNumberDef& optionNumber(OptionNumber id) { return optionNumbers().at(qsizetype(id)); }
 
 OptionsValues OptionsValues::from(TStitch& st)
 {
@@ -76,11 +73,15 @@ OptionsValues OptionsValues::from(TStitch& st)
 void OptionsValues::setDefaults(TStitch& st)
 {
     using N = OptionNumber;
-    const struct { N id; qint32 value; } defaults[] = {
-        {N::BorderTop, 15}, {N::BorderLeft, 10}, {N::BorderBottom, 15}, {N::BorderRight, 10},
-        {N::ThickLines, 50}, {N::MediumLines, 20}, {N::ThinLines, 1},
-        {N::BackstitchLines, 60}, {N::SymbolSize, 100},
-        {N::PrintPosTop, 0}, {N::PrintPosLeft, 0}, {N::BagSize, 200}, {N::LegendDistance, 5},
+    const struct
+    {
+        N id;
+        qint32 value;
+    } defaults[] = {
+        {N::BorderTop, 15},     {N::BorderLeft, 10},  {N::BorderBottom, 15}, {N::BorderRight, 10},
+        {N::ThickLines, 50},    {N::MediumLines, 20}, {N::ThinLines, 1},     {N::BackstitchLines, 60},
+        {N::SymbolSize, 100},   {N::PrintPosTop, 0},  {N::PrintPosLeft, 0},  {N::BagSize, 200},
+        {N::LegendDistance, 5},
     };
     for (const auto& d : defaults)
         number(d.id) = d.value;

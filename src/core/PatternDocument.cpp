@@ -2,9 +2,9 @@
 
 #include "LargeMemory.h"
 #include "PixelIndex.h"
-#include "UseCounts.h"
 #include "Product.h"
 #include "QuillError.h"
+#include "UseCounts.h"
 
 #include <QRect>
 #include <algorithm>
@@ -52,8 +52,7 @@ int compareNumberTexts(const QString& l, const QString& r)
 
 } // namespace
 
-PatternDocument::PatternDocument(TStitch& stitch, QObject* parent)
-    : QObject(parent), m_stitch(stitch)
+PatternDocument::PatternDocument(TStitch& stitch, QObject* parent) : QObject(parent), m_stitch(stitch)
 {
     CrossCells = QImage(0, 0, QImage::Format_ARGB32);
     QuarterCells = QImage(0, 0, QImage::Format_ARGB32);
@@ -64,8 +63,7 @@ PatternDocument::~PatternDocument() = default;
 // ---------------------------------------------------------------------------------------------
 // Use counts
 
-void PatternDocument::changeUse(ColorKey c, TColorInfo& e, qint32 delta, bool /*refresh*/,
-                                bool resort)
+void PatternDocument::changeUse(ColorKey c, TColorInfo& e, qint32 delta, bool /*refresh*/, bool resort)
 {
     changeColorUse(*this, c, e, delta, resort);
 }
@@ -255,15 +253,9 @@ void PatternDocument::backStitchesRecolor(int index, ColorKey color, bool refres
     notifyStitches(refresh);
 }
 
-void PatternDocument::refreshAll()
-{
-    notifyDesignReset();
-}
+void PatternDocument::refreshAll() { notifyDesignReset(); }
 
-void PatternDocument::beginNotifyBatch()
-{
-    ++m_batchDepth;
-}
+void PatternDocument::beginNotifyBatch() { ++m_batchDepth; }
 
 void PatternDocument::endNotifyBatch()
 {
@@ -673,23 +665,32 @@ QString PatternDocument::checkInvariant() const
         const auto& [key, e] = table.at(i);
         const size_t n = size_t(i);
         const qint64 count = cells[n] + (quarters[n] + 1) / 2 + lengths[n] + 5 * knots[n];
-        const QString name = QStringLiteral("colour %1 (%2)").arg(e.colorID).arg(key, 6, 16, QLatin1Char('0'));
+        const QString name =
+            QStringLiteral("colour %1 (%2)").arg(e.colorID).arg(key, 6, 16, QLatin1Char('0'));
         if (e.quarterStitchesCount != quarters[n])
-            return name + QStringLiteral(": quarter count %1, expected %2").arg(e.quarterStitchesCount).arg(quarters[n]);
+            return name
+                + QStringLiteral(": quarter count %1, expected %2")
+                      .arg(e.quarterStitchesCount)
+                      .arg(quarters[n]);
         if (e.backStitchesCount != lengths[n])
-            return name + QStringLiteral(": back-stitch count %1, expected %2").arg(e.backStitchesCount).arg(lengths[n]);
+            return name
+                + QStringLiteral(": back-stitch count %1, expected %2")
+                      .arg(e.backStitchesCount)
+                      .arg(lengths[n]);
         if (e.colorCount != count)
             return name + QStringLiteral(": count %1, expected %2").arg(e.colorCount).arg(count);
         const bool isUsed = count >= 1;
         used += isUsed ? 1 : 0;
-        if (isUsed && (e.charID < 0 || e.charID >= m_stitch.chars.CharsUsed.size()
-                       || m_stitch.chars.CharsUsed[e.charID] != 1))
+        if (isUsed
+            && (e.charID < 0 || e.charID >= m_stitch.chars.CharsUsed.size()
+                || m_stitch.chars.CharsUsed[e.charID] != 1))
             return name + QStringLiteral(": symbol position not marked used");
         for (int s : TCharacters::kGlyphSizes) {
             if (!m_stitch.chars.hasSlot(s, key))
                 return name + QStringLiteral(": no glyph slot of size %1").arg(s);
             if (m_stitch.chars.hasGlyph(s, key) != isUsed)
-                return name + QStringLiteral(": glyph of size %1 %2").arg(s).arg(isUsed ? "missing" : "left over");
+                return name
+                    + QStringLiteral(": glyph of size %1 %2").arg(s).arg(isUsed ? "missing" : "left over");
         }
         const int row = colorSymbolsIndexOf(key);
         if (isUsed && row < 0)

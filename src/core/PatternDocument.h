@@ -86,8 +86,7 @@ public:
     void CalcColorUsage();
 
     // Builds a new empty design; unknown catalogue names fall back to the smallest name.
-    void CreateNewTemplate(int width, int height, const QString& characters,
-                           const QString& palette);
+    void CreateNewTemplate(int width, int height, const QString& characters, const QString& palette);
     // Cell size of the view for a zoom value (0.7 times as high in knitting mode).
     QSize SetCellWidthAndHeight(int value);
     static QSize cellSizeFor(int zoom, bool knitting);

@@ -45,4 +45,3 @@ private:
     std::vector<ColorKey> m_keys;
     std::vector<int> m_values;
 };
-

@@ -14,10 +14,11 @@ class QuillError : public std::runtime_error
 {
 public:
     // A message without arguments: the text is its own key.
-    explicit QuillError(const QString& message) : QuillError(message, QStringList()) {}
+    explicit QuillError(const QString& message) : QuillError(message, QStringList()) { }
     QuillError(const QString& key, const QStringList& arguments)
         : std::runtime_error(fill(key, arguments).toStdString()), m_key(key), m_arguments(arguments),
-          m_message(fill(key, arguments)) {}
+          m_message(fill(key, arguments))
+    { }
 
     // The English message with its arguments (the command-line tool shows this).
     const QString& message() const { return m_message; }

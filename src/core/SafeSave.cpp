@@ -49,10 +49,7 @@ bool faultAt(const QString& path, QString& reason)
     return true;
 }
 
-QString systemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
+QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 mode_t processUmask()
 {
@@ -89,7 +86,7 @@ bool writeAll(int fd, const char* bytes, qsizetype size)
 class SaveDevice : public QIODevice
 {
 public:
-    SaveDevice(QString path, int fd) : m_path(std::move(path)), m_fd(fd) {}
+    SaveDevice(QString path, int fd) : m_path(std::move(path)), m_fd(fd) { }
     bool isSequential() const override { return true; }
 
     // Writes the buffer: whole blocks only, or everything with `all`.
@@ -143,16 +140,15 @@ private:
 
 struct SafeSaveFile::Impl
 {
-    QString path;    // as the caller named it (messages)
-    QString target;  // the file replaced (a symbolic link's target)
+    QString path;   // as the caller named it (messages)
+    QString target; // the file replaced (a symbolic link's target)
     SaveMessage message;
     QTemporaryFile temp;
     std::unique_ptr<SaveDevice> device;
     bool finished = false;
 };
 
-SafeSaveFile::SafeSaveFile(const QString& path, const SaveMessage& message)
-    : d(std::make_unique<Impl>())
+SafeSaveFile::SafeSaveFile(const QString& path, const SaveMessage& message) : d(std::make_unique<Impl>())
 {
     d->path = path;
     d->message = message;
@@ -171,7 +167,8 @@ SafeSaveFile::SafeSaveFile(const QString& path, const SaveMessage& message)
     // The new file keeps the permissions of the file it replaces, or gets those of a new file.
     struct stat old;
     const mode_t mode = ::stat(QFile::encodeName(d->target).constData(), &old) == 0
-        ? (old.st_mode & 07777) : (0666 & ~processUmask());
+        ? (old.st_mode & 07777)
+        : (0666 & ~processUmask());
     ::fchmod(d->temp.handle(), mode);
     d->device = std::make_unique<SaveDevice>(path, d->temp.handle());
     d->device->open(QIODevice::WriteOnly | QIODevice::Unbuffered);
@@ -184,15 +181,9 @@ SafeSaveFile::~SafeSaveFile()
     // QTemporaryFile removes the file unless it was committed.
 }
 
-QIODevice& SafeSaveFile::device()
-{
-    return *d->device;
-}
+QIODevice& SafeSaveFile::device() { return *d->device; }
 
-bool SafeSaveFile::failed() const
-{
-    return !d->device->reason().isEmpty();
-}
+bool SafeSaveFile::failed() const { return !d->device->reason().isEmpty(); }
 
 void SafeSaveFile::fail(const QString& path, const QString& reason) const
 {
@@ -200,8 +191,7 @@ void SafeSaveFile::fail(const QString& path, const QString& reason) const
     const QString why = reason.isEmpty() ? QuillError::translatable(QStringLiteral("unknown error"))
                                          : QuillError::translatable(reason);
     if (!d->message.what.isEmpty())
-        throw QuillError(QStringLiteral("Cannot write the %1 \"%2\": %3."),
-                         {d->message.what, shown, why});
+        throw QuillError(QStringLiteral("Cannot write the %1 \"%2\": %3."), {d->message.what, shown, why});
     throw QuillError(d->message.key, {shown, why});
 }
 
@@ -222,10 +212,7 @@ void SafeSaveFile::finishWriting()
     d->temp.close();
 }
 
-void SafeSaveFile::commit()
-{
-    commitAs(QString());
-}
+void SafeSaveFile::commit() { commitAs(QString()); }
 
 void SafeSaveFile::commitAs(const QString& target)
 {
@@ -239,7 +226,8 @@ void SafeSaveFile::commitAs(const QString& target)
         fail(shownPath, QuillError::translatable(QStringLiteral("it is a folder")));
     // rename() replaces an existing target in one step; QFile::rename would refuse.
     if (std::rename(QFile::encodeName(d->temp.fileName()).constData(),
-                    QFile::encodeName(finalPath).constData()) != 0)
+                    QFile::encodeName(finalPath).constData())
+        != 0)
         fail(shownPath, systemReason(errno));
     d->temp.setAutoRemove(false);
 }
@@ -253,7 +241,7 @@ void SafeSaveFile::commitTogether(const QList<std::pair<SafeSaveFile*, QString>>
     // is copied) until all are replaced.
     struct Kept
     {
-        QString target, backup;  // backup empty: the target did not exist
+        QString target, backup; // backup empty: the target did not exist
     };
     std::vector<Kept> done;
     const auto dropBackups = [&done] {
@@ -285,7 +273,8 @@ void SafeSaveFile::commitTogether(const QList<std::pair<SafeSaveFile*, QString>>
                 if (it->backup.isEmpty())
                     ::unlink(QFile::encodeName(it->target).constData());
                 else if (std::rename(QFile::encodeName(it->backup).constData(),
-                                     QFile::encodeName(it->target).constData()) == 0)
+                                     QFile::encodeName(it->target).constData())
+                         == 0)
                     it->backup.clear();
             }
             dropBackups();
@@ -336,10 +325,7 @@ void failAt(const QString& pathPart, int step, const QString& reason)
     plan.paths.clear();
 }
 
-bool stepFails(const QString& path, QString& reason)
-{
-    return faultAt(path, reason);
-}
+bool stepFails(const QString& path, QString& reason) { return faultAt(path, reason); }
 
 int stepsSeen()
 {

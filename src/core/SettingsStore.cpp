@@ -81,7 +81,6 @@ SettingsStore::SettingsStore(const QString& iniFile)
 
 SettingsStore::~SettingsStore() = default;
 
-
 QString SettingsStore::fileName() const { return m_settings->fileName(); }
 
 bool SettingsStore::keyExists() const { return !childKeysOf(*m_settings, generalGroup()).isEmpty(); }
@@ -224,8 +223,7 @@ void SettingsStore::replaceSubkeyValues(const QString& subkey, const QList<Named
         m_settings->remove(k);
     m_settings->endGroup();
     for (const NamedValue& v : values)
-        m_settings->setValue(group + u'/' + v.first,
-                             v.second.isNull() ? QStringLiteral("") : v.second);
+        m_settings->setValue(group + u'/' + v.first, v.second.isNull() ? QStringLiteral("") : v.second);
 }
 
 void SettingsStore::replaceSubkeyList(const QString& subkey, const QStringList& values)

@@ -71,5 +71,5 @@ private:
     void writeValue(const QString& name, const QString& text);
 
     std::unique_ptr<QSettings> m_settings;
-    bool m_writeFailed = false;  // the last sync's write failed (the test seam)
+    bool m_writeFailed = false; // the last sync's write failed (the test seam)
 };

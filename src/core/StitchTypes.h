@@ -90,8 +90,8 @@ struct TColorSymbols
 {
     ColorKey Color = 0;
     QChar Symbol;
-    bool hasBitmap = false;   // the colour has its size-9 glyph (it is used)
-    QImage SymbolBitmap;      // that glyph, or null
+    bool hasBitmap = false; // the colour has its size-9 glyph (it is used)
+    QImage SymbolBitmap;    // that glyph, or null
 
     bool operator==(const TColorSymbols& o) const
     {

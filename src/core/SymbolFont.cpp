@@ -134,8 +134,8 @@ PreparedSymbol prepareSymbol(const QRawFont& font, char32_t code)
     return s;
 }
 
-void drawPreparedSymbol(QPainter& painter, const PreparedSymbol& s, QPointF topLeft,
-                        const QColor& ink, bool asText)
+void drawPreparedSymbol(QPainter& painter, const PreparedSymbol& s, QPointF topLeft, const QColor& ink,
+                        bool asText)
 {
     if (s.index == 0)
         return;
@@ -157,19 +157,16 @@ void drawPreparedSymbol(QPainter& painter, const PreparedSymbol& s, QPointF topL
     painter.restore();
 }
 
-void drawSymbol(QPainter& painter, const QRawFont& font, char32_t code, QPointF topLeft,
-                const QColor& ink, bool asText)
+void drawSymbol(QPainter& painter, const QRawFont& font, char32_t code, QPointF topLeft, const QColor& ink,
+                bool asText)
 {
     drawPreparedSymbol(painter, prepareSymbol(font, code), topLeft, ink, asText);
 }
 
-QSizeF symbolExtent(const QRawFont& font, char32_t code)
-{
-    return prepareSymbol(font, code).extent;
-}
+QSizeF symbolExtent(const QRawFont& font, char32_t code) { return prepareSymbol(font, code).extent; }
 
-void drawSymbolCentered(QPainter& painter, const QRawFont& font, char32_t code,
-                        const QRectF& cell, const QColor& ink)
+void drawSymbolCentered(QPainter& painter, const QRawFont& font, char32_t code, const QRectF& cell,
+                        const QColor& ink)
 {
     if (!font.isValid())
         return;

@@ -28,8 +28,8 @@ bool symbolFontHasGlyph(const QRawFont& font, char32_t code);
 // a vector device (a PDF page, a printer) the glyph is written as text in the font, so that a
 // reader's text extraction returns the symbol as a word of its own (a space follows it); on
 // pictures, and with `asText` false on every device, its outline is filled.
-void drawSymbol(QPainter& painter, const QRawFont& font, char32_t code, QPointF topLeft,
-                const QColor& ink, bool asText = true);
+void drawSymbol(QPainter& painter, const QRawFont& font, char32_t code, QPointF topLeft, const QColor& ink,
+                bool asText = true);
 
 // A symbol of a font made ready to be drawn many times (a chart draws each symbol in every
 // cell of its colour): its glyph, its outline, the text run written on vector devices and its
@@ -44,15 +44,15 @@ struct PreparedSymbol
 };
 PreparedSymbol prepareSymbol(const QRawFont& font, char32_t code);
 // Draws a prepared symbol as drawSymbol does.
-void drawPreparedSymbol(QPainter& painter, const PreparedSymbol& symbol, QPointF topLeft,
-                        const QColor& ink, bool asText = true);
+void drawPreparedSymbol(QPainter& painter, const PreparedSymbol& symbol, QPointF topLeft, const QColor& ink,
+                        bool asText = true);
 
 // The text extent of `code`: its advance width and the font's height (ascent + descent).
 QSizeF symbolExtent(const QRawFont& font, char32_t code);
 
 // Draws `code` centred in a cell rectangle.
-void drawSymbolCentered(QPainter& painter, const QRawFont& font, char32_t code,
-                        const QRectF& cell, const QColor& ink);
+void drawSymbolCentered(QPainter& painter, const QRawFont& font, char32_t code, const QRectF& cell,
+                        const QColor& ink);
 
 // A transparent ARGB image of `size` with `code` drawn at its top-left corner in `ink`.
 QImage renderSymbolGlyph(const QRawFont& font, char32_t code, QSize size, const QColor& ink);

@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-TStitch::TStitch(QObject* parent) : QObject(parent) {}
+TStitch::TStitch(QObject* parent) : QObject(parent) { }
 
 TStitch::~TStitch() = default;
 

@@ -58,7 +58,7 @@ public:
     void Change() { setFileSaved(false); }
     void NewFile();
     void OpenFile(const QString& name);
-    void Save() {}
+    void Save() { }
 
     // Translation of a shown text; unknown texts are answered with themselves and remembered.
     QString translate(const QString& s);
@@ -104,12 +104,12 @@ public:
     double backlen = 0.01;
     double baseLen = 0;
     qint32 thickLines = 0, mediumLines = 0, thinLines = 0, backstitchLines = 0, symbolSize = 0;
-    qint32 LabelGridHor = 0, LabelGridVert = 0, LabelBorderLeft = 0, LabelBorderTop = 0,
-           LabelBorderRight = 0, LabelBorderBottom = 0, LabelWidth = 0, LabelHeight = 0;
+    qint32 LabelGridHor = 0, LabelGridVert = 0, LabelBorderLeft = 0, LabelBorderTop = 0, LabelBorderRight = 0,
+           LabelBorderBottom = 0, LabelWidth = 0, LabelHeight = 0;
     QString defaultPalette;
     qint32 maxColors = 0;
-    QString libraryPath, CharactersPath, PalettesPath, PicturesPath, PatternsPath, RhodesPath,
-        SavePath, FontsPath, LanguagesPath, HelpPath, InstallPath;
+    QString libraryPath, CharactersPath, PalettesPath, PicturesPath, PatternsPath, RhodesPath, SavePath,
+        FontsPath, LanguagesPath, HelpPath, InstallPath;
     QString DefaultLanguage;
     qint32 PrintPosTop = 0, PrintPosLeft = 0, BagSize = 0;
     bool FileNameAssigned = false;

@@ -17,8 +17,7 @@ public:
     enum : unsigned char { Inside = 1, Match = 2, Queued = 4, Taken = 8 };
 
     Grid(const QImage& image, QPoint start)
-        : m_w(image.width() + 2), m_h(image.height() + 2),
-          m_flags(size_t(qint64(m_w) * m_h), 0)
+        : m_w(image.width() + 2), m_h(image.height() + 2), m_flags(size_t(qint64(m_w) * m_h), 0)
     {
         m_k = reinterpret_cast<const TColor32*>(image.constScanLine(start.y()))[start.x()];
         for (int y = 0; y < image.height(); ++y) {
@@ -95,10 +94,7 @@ private:
     int m_around[8];
 };
 
-bool inside(const QImage& image, QPoint p)
-{
-    return image.rect().contains(p);
-}
+bool inside(const QImage& image, QPoint p) { return image.rect().contains(p); }
 
 } // namespace
 

@@ -38,8 +38,7 @@ TDrawAction::TDrawAction(TMode mode, const CellRecord& arrCross, quint32 newColo
                          const CellRecord& arrCrossFromQuarter)
     : fArrCross(arrCross), fArrQuarter(arrQuarter), fArrCrossFromQuarter(arrCrossFromQuarter),
       fNewColor(newColor), fBackColor(backColor), fMode(mode)
-{
-}
+{ }
 
 void TDrawAction::Execute(PatternDocument& doc)
 {
@@ -79,10 +78,8 @@ void TDrawAction::Undo(PatternDocument& doc)
 
 TFillAction::TFillAction(const QList<QPoint>& arr, quint32 oldColor, quint32 newColor,
                          const CellRecord& quarterArray, quint32 backColor)
-    : fArr(arr), fNewColor(newColor), fOldColor(oldColor), fBackColor(backColor),
-      fQuarterArray(quarterArray)
-{
-}
+    : fArr(arr), fNewColor(newColor), fOldColor(oldColor), fBackColor(backColor), fQuarterArray(quarterArray)
+{ }
 
 void TFillAction::Execute(PatternDocument& doc)
 {
@@ -101,12 +98,10 @@ void TFillAction::Undo(PatternDocument& doc)
 
 // ---------------------------------------------------------------------------------------------
 
-TReplaceColorAction::TReplaceColorAction(const QList<QPoint>& arr,
-                                         const QList<TBackStitch>& arrBack, quint32 oldColor,
-                                         quint32 newColor)
+TReplaceColorAction::TReplaceColorAction(const QList<QPoint>& arr, const QList<TBackStitch>& arrBack,
+                                         quint32 oldColor, quint32 newColor)
     : fArr(arr), fArrBack(arrBack), fNewColor(newColor), fOldColor(oldColor)
-{
-}
+{ }
 
 void TReplaceColorAction::apply(PatternDocument& doc, quint32 color)
 {
@@ -121,12 +116,10 @@ void TReplaceColorAction::Undo(PatternDocument& doc) { apply(doc, fOldColor); }
 
 // ---------------------------------------------------------------------------------------------
 
-TChangeBackgroundAction::TChangeBackgroundAction(const QList<QPoint>& arr,
-                                                 const QList<QPoint>& arrQuarter,
+TChangeBackgroundAction::TChangeBackgroundAction(const QList<QPoint>& arr, const QList<QPoint>& arrQuarter,
                                                  quint32 oldColor, quint32 newColor)
     : fArr(arr), fArrQuarter(arrQuarter), fNewColor(newColor), fOldColor(oldColor)
-{
-}
+{ }
 
 void TChangeBackgroundAction::apply(PatternDocument& doc, quint32 color)
 {

@@ -22,9 +22,8 @@ void restoreQuarters(PatternDocument& doc, const CellRecord& record);
 class TDrawAction : public TUndoAction
 {
 public:
-    TDrawAction(TMode mode, const CellRecord& arrCross, quint32 newColor,
-                const CellRecord& arrQuarter, quint32 backColor,
-                const CellRecord& arrCrossFromQuarter);
+    TDrawAction(TMode mode, const CellRecord& arrCross, quint32 newColor, const CellRecord& arrQuarter,
+                quint32 backColor, const CellRecord& arrCrossFromQuarter);
     void Undo(PatternDocument& doc) override;
     void Execute(PatternDocument& doc) override;
     QString name() const override { return QStringLiteral("Draw"); }
@@ -41,8 +40,8 @@ public:
 class TFillAction : public TUndoAction
 {
 public:
-    TFillAction(const QList<QPoint>& arr, quint32 oldColor, quint32 newColor,
-                const CellRecord& quarterArray, quint32 backColor);
+    TFillAction(const QList<QPoint>& arr, quint32 oldColor, quint32 newColor, const CellRecord& quarterArray,
+                quint32 backColor);
     void Undo(PatternDocument& doc) override;
     void Execute(PatternDocument& doc) override;
     QString name() const override { return QStringLiteral("Fill"); }
@@ -58,8 +57,8 @@ public:
 class TReplaceColorAction : public TUndoAction
 {
 public:
-    TReplaceColorAction(const QList<QPoint>& arr, const QList<TBackStitch>& arrBack,
-                        quint32 oldColor, quint32 newColor);
+    TReplaceColorAction(const QList<QPoint>& arr, const QList<TBackStitch>& arrBack, quint32 oldColor,
+                        quint32 newColor);
     void Undo(PatternDocument& doc) override;
     void Execute(PatternDocument& doc) override;
     QString name() const override { return QStringLiteral("Replace color"); }
@@ -77,8 +76,8 @@ private:
 class TChangeBackgroundAction : public TUndoAction
 {
 public:
-    TChangeBackgroundAction(const QList<QPoint>& arr, const QList<QPoint>& arrQuarter,
-                            quint32 oldColor, quint32 newColor);
+    TChangeBackgroundAction(const QList<QPoint>& arr, const QList<QPoint>& arrQuarter, quint32 oldColor,
+                            quint32 newColor);
     void Undo(PatternDocument& doc) override;
     void Execute(PatternDocument& doc) override;
     QString name() const override { return QStringLiteral("Background color"); }

@@ -10,8 +10,7 @@ class CellBits
 public:
     CellBits(int width, int height)
         : m_width(qMax(0, width)), m_words(size_t((qint64(m_width) * qMax(0, height) + 63) / 64), 0)
-    {
-    }
+    { }
     // Sets the bit of (x, y), which the caller keeps inside the grid; true when it was clear.
     bool insert(int x, int y)
     {

@@ -15,8 +15,7 @@ public:
     explicit CellSet(const QRect& bounds = QRect())
         : m_bounds(bounds.isValid() ? bounds : QRect()),
           m_bits(size_t(m_bounds.isValid() ? qint64(m_bounds.width()) * m_bounds.height() : 0), 0)
-    {
-    }
+    { }
 
     // Adds `p`; true when it was not in the set yet.
     bool insert(QPoint p)
@@ -53,7 +52,7 @@ private:
 class CellList
 {
 public:
-    explicit CellList(const QRect& bounds = QRect()) : m_set(bounds) {}
+    explicit CellList(const QRect& bounds = QRect()) : m_set(bounds) { }
 
     bool append(QPoint p)
     {

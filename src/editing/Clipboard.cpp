@@ -42,8 +42,7 @@ QImage turned(const QImage& src, bool clockwise)
 
 bool inRange(QPoint p, const QRect& grid)
 {
-    return p.x() >= grid.left() && p.x() <= grid.right() && p.y() >= grid.top()
-        && p.y() <= grid.bottom();
+    return p.x() >= grid.left() && p.x() <= grid.right() && p.y() >= grid.top() && p.y() <= grid.bottom();
 }
 
 } // namespace

@@ -9,15 +9,14 @@ namespace {
 
 bool inRange(QPoint p, const QRect& grid)
 {
-    return p.x() >= grid.left() && p.x() <= grid.right() && p.y() >= grid.top()
-        && p.y() <= grid.bottom();
+    return p.x() >= grid.left() && p.x() <= grid.right() && p.y() >= grid.top() && p.y() <= grid.bottom();
 }
 
 // Writes the non-empty pixels of a cut raster back (restore) or empties the design under the
 // whole raster (cut), inside the design only. A cell or quarter that already holds the value is
 // left alone, so no colour's count passes through zero on the way.
-void writeBack(PatternDocument& doc, const QImage& raster, QPoint topLeft, TColor32 empty,
-               bool restore, bool quarters)
+void writeBack(PatternDocument& doc, const QImage& raster, QPoint topLeft, TColor32 empty, bool restore,
+               bool quarters)
 {
     const QImage& target = quarters ? doc.QuarterCells : doc.CrossCells;
     const TColor32 bg = doc.stitch().BackGroundColor;

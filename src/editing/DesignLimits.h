@@ -19,7 +19,6 @@ qint64 availableMemory();
 // Empty when a design of w x h cells is possible with `extraBytes` more to be allocated beside
 // its rasters and `available` bytes free (-1: unknown, only the file limits are checked);
 // otherwise the translated message saying why not.
-QString sizeProblem(TStitch& stitch, qint64 width, qint64 height, qint64 extraBytes,
-                    qint64 available);
+QString sizeProblem(TStitch& stitch, qint64 width, qint64 height, qint64 extraBytes, qint64 available);
 
 } // namespace DesignLimits

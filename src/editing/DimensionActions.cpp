@@ -21,8 +21,9 @@ QImage newRaster(PatternDocument& doc, int width, int height, QSize designSize)
         return QImage();
     QImage image = newLargeImage(width, height, QImage::Format_ARGB32);
     if (image.isNull())
-        throw QuillError(doc.stitch().translate(QStringLiteral("There is not enough memory for a "
-                                                               "design of %1 x %2 cells."))
+        throw QuillError(doc.stitch()
+                             .translate(QStringLiteral("There is not enough memory for a "
+                                                       "design of %1 x %2 cells."))
                              .arg(designSize.width())
                              .arg(designSize.height()));
     return image;
@@ -87,10 +88,7 @@ int rhodeLow(const TRhode& r, TInsertType type)
     return low;
 }
 
-bool beyond(QPoint p, int gridWidth, int gridHeight)
-{
-    return p.x() > gridWidth || p.y() > gridHeight;
-}
+bool beyond(QPoint p, int gridWidth, int gridHeight) { return p.x() > gridWidth || p.y() > gridHeight; }
 
 bool rhodeBeyond(const TRhode& r, int gridWidth, int gridHeight)
 {
@@ -133,15 +131,9 @@ QList<T> mergeBackList(const QList<T>& current, const QList<T>& removed, const Q
 // ---------------------------------------------------------------------------------------------
 // Insertion
 
-void TInsertAction::Execute(PatternDocument& doc)
-{
-    apply(doc, true);
-}
+void TInsertAction::Execute(PatternDocument& doc) { apply(doc, true); }
 
-void TInsertAction::Undo(PatternDocument& doc)
-{
-    apply(doc, false);
-}
+void TInsertAction::Undo(PatternDocument& doc) { apply(doc, false); }
 
 void TInsertAction::apply(PatternDocument& doc, bool insert)
 {
@@ -162,8 +154,9 @@ void TInsertAction::apply(PatternDocument& doc, bool insert)
         back.detach();
         knots.detach();
     } catch (const std::bad_alloc&) {
-        throw QuillError(doc.stitch().translate(QStringLiteral("There is not enough memory for a "
-                                                               "design of %1 x %2 cells."))
+        throw QuillError(doc.stitch()
+                             .translate(QStringLiteral("There is not enough memory for a "
+                                                       "design of %1 x %2 cells."))
                              .arg(size.width())
                              .arg(size.height()));
     }
@@ -265,8 +258,9 @@ void TChangeDimensionsAction::Execute(PatternDocument& doc)
             }
         }
     } catch (const std::bad_alloc&) {
-        throw QuillError(doc.stitch().translate(QStringLiteral("There is not enough memory for a "
-                                                               "design of %1 x %2 cells."))
+        throw QuillError(doc.stitch()
+                             .translate(QStringLiteral("There is not enough memory for a "
+                                                       "design of %1 x %2 cells."))
                              .arg(nw)
                              .arg(nh));
     }
@@ -329,8 +323,9 @@ void TChangeDimensionsAction::Undo(PatternDocument& doc)
         mergeBack(rhodes, places, qsizetype(copies.size()), fRhodePositions,
                   [&](qsizetype j) { return std::move(copies[size_t(j)]); });
     } catch (const std::bad_alloc&) {
-        throw QuillError(doc.stitch().translate(QStringLiteral("There is not enough memory for a "
-                                                               "design of %1 x %2 cells."))
+        throw QuillError(doc.stitch()
+                             .translate(QStringLiteral("There is not enough memory for a "
+                                                       "design of %1 x %2 cells."))
                              .arg(ow)
                              .arg(oh));
     }
@@ -369,22 +364,18 @@ void TChangeDimensionsAction::Undo(PatternDocument& doc)
 // Recording
 
 namespace {
-qint64 freeMemory(qint64 available)
-{
-    return available >= 0 ? available : DesignLimits::availableMemory();
-}
+qint64 freeMemory(qint64 available) { return available >= 0 ? available : DesignLimits::availableMemory(); }
 } // namespace
 
-void actionInsert(PatternDocument& doc, TActions& history, int position, TInsertType type,
-                  int count, qint64 available)
+void actionInsert(PatternDocument& doc, TActions& history, int position, TInsertType type, int count,
+                  qint64 available)
 {
     const bool columns = type == itColumn;
     if (count < 1 || position < 0 || position > (columns ? doc.width() : doc.height()))
         return;
     const qint64 w = doc.width() + (columns ? qint64(count) : 0);
     const qint64 h = doc.height() + (columns ? 0 : qint64(count));
-    const QString problem =
-        DesignLimits::sizeProblem(doc.stitch(), w, h, 0, freeMemory(available));
+    const QString problem = DesignLimits::sizeProblem(doc.stitch(), w, h, 0, freeMemory(available));
     if (!problem.isEmpty())
         throw QuillError(problem);
     auto action = std::make_unique<TInsertAction>(position, type, count);
@@ -394,15 +385,14 @@ void actionInsert(PatternDocument& doc, TActions& history, int position, TInsert
     doc.refreshAll();
 }
 
-QString changeDimensionsProblem(PatternDocument& doc, int newWidth, int newHeight,
-                                qint64 available)
+QString changeDimensionsProblem(PatternDocument& doc, int newWidth, int newHeight, qint64 available)
 {
     const int w = doc.width(), h = doc.height();
     // The cut-off strips are kept for the undo, beside the new rasters.
     const qint64 cutOff = DesignLimits::rasterBytes(w, h)
         - DesignLimits::rasterBytes(std::min(w, newWidth), std::min(h, newHeight));
-    return DesignLimits::sizeProblem(doc.stitch(), newWidth, newHeight,
-                                     std::max<qint64>(0, cutOff), freeMemory(available));
+    return DesignLimits::sizeProblem(doc.stitch(), newWidth, newHeight, std::max<qint64>(0, cutOff),
+                                     freeMemory(available));
 }
 
 void actionChangeDimensions(PatternDocument& doc, TActions& history, int newWidth, int newHeight,

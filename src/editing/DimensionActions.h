@@ -27,7 +27,8 @@ class TInsertAction : public TUndoAction
 {
 public:
     TInsertAction(int position, TInsertType insertType, int count)
-        : fPosition(position), fInsertType(insertType), fCount(count) {}
+        : fPosition(position), fInsertType(insertType), fCount(count)
+    { }
     // Both throw QuillError, with the design unchanged, when the new rasters cannot be made.
     void Undo(PatternDocument& doc) override;
     void Execute(PatternDocument& doc) override;
@@ -49,8 +50,9 @@ class TChangeDimensionsAction : public TUndoAction
 public:
     TChangeDimensionsAction(int oldWidth, int oldHeight, int newWidth, int newHeight,
                             TColor32 backGroundColor)
-        : fBackGroundColor(backGroundColor), fNewWidth(newWidth), fNewHeight(newHeight),
-          fOldWidth(oldWidth), fOldHeight(oldHeight) {}
+        : fBackGroundColor(backGroundColor), fNewWidth(newWidth), fNewHeight(newHeight), fOldWidth(oldWidth),
+          fOldHeight(oldHeight)
+    { }
     // Both throw QuillError, with the design unchanged, when the new rasters cannot be made.
     void Undo(PatternDocument& doc) override;
     void Execute(PatternDocument& doc) override;
@@ -72,8 +74,8 @@ public:
 // width or height). Throws QuillError (nothing changed, nothing recorded) when the result would
 // exceed the largest design size or the memory; `available` is the free memory to assume
 // (-1: ask the system).
-void actionInsert(PatternDocument& doc, TActions& history, int position, TInsertType type,
-                  int count, qint64 available = -1);
+void actionInsert(PatternDocument& doc, TActions& history, int position, TInsertType type, int count,
+                  qint64 available = -1);
 
 // Records and carries out a size change to `newWidth` x `newHeight`; nothing happens for the
 // current size. Throws QuillError (nothing changed, nothing recorded) for a size outside 1 to
@@ -83,5 +85,4 @@ void actionChangeDimensions(PatternDocument& doc, TActions& history, int newWidt
 
 // Empty when the design can take the size `newWidth` x `newHeight`; otherwise the translated
 // message saying why not (what actionChangeDimensions would refuse with).
-QString changeDimensionsProblem(PatternDocument& doc, int newWidth, int newHeight,
-                                qint64 available = -1);
+QString changeDimensionsProblem(PatternDocument& doc, int newWidth, int newHeight, qint64 available = -1);

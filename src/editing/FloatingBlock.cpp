@@ -37,10 +37,7 @@ bool TFloatingBlock::paste(QPoint topLeft)
     return true;
 }
 
-QRect TFloatingBlock::cells() const
-{
-    return m_floating ? QRect(m_topLeft, m_clip.size()) : QRect();
-}
+QRect TFloatingBlock::cells() const { return m_floating ? QRect(m_topLeft, m_clip.size()) : QRect(); }
 
 void TFloatingBlock::mirrorHorizontal()
 {

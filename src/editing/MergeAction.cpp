@@ -25,7 +25,7 @@ bool inGrid(QPoint p, const PatternDocument& doc)
 class TableColours
 {
 public:
-    explicit TableColours(const ColorTable& table) : m_table(table) {}
+    explicit TableColours(const ColorTable& table) : m_table(table) { }
 
     ColorKey operator()(ColorKey k)
     {
@@ -73,7 +73,8 @@ TFixAction::TFixAction(const PatternDocument& doc, const TClipboard& clip, QPoin
     for (int y = inside.top(); y <= inside.bottom(); ++y)
         std::copy_n(reinterpret_cast<const TColor32*>(doc.CrossCells.constScanLine(y)) + inside.left(),
                     inside.width(),
-                    reinterpret_cast<TColor32*>(fOldBitmap.scanLine(y - topLeft.y())) + inside.left() - topLeft.x());
+                    reinterpret_cast<TColor32*>(fOldBitmap.scanLine(y - topLeft.y())) + inside.left()
+                        - topLeft.x());
     for (int qy = 2 * inside.top(); qy < 2 * (inside.bottom() + 1); ++qy)
         std::copy_n(reinterpret_cast<const TColor32*>(doc.QuarterCells.constScanLine(qy)) + 2 * inside.left(),
                     2 * inside.width(),

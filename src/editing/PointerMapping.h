@@ -36,10 +36,7 @@ struct PointerMapping
         return {px.x() + hScroll * cellWidth, px.y() + vScroll * cellHeight};
     }
     // Absolute chart pixel of a grid point.
-    QPoint gridPointPixel(QPoint gp) const
-    {
-        return {cellWidth * gp.x() / 2, cellHeight * gp.y() / 2};
-    }
+    QPoint gridPointPixel(QPoint gp) const { return {cellWidth * gp.x() / 2, cellHeight * gp.y() / 2}; }
 
 private:
     static int half(int v) { return v / 2 > 0 ? v / 2 : 1; }

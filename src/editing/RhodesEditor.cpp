@@ -20,8 +20,7 @@ QList<int> RhodesEditor::listOrder() const
     for (int i = 0; i < int(m_catalogue.size()); ++i)
         order.append(i);
     std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
-        return QString::localeAwareCompare(m_catalogue[size_t(a)]->name,
-                                           m_catalogue[size_t(b)]->name) < 0;
+        return QString::localeAwareCompare(m_catalogue[size_t(a)]->name, m_catalogue[size_t(b)]->name) < 0;
     });
     return order;
 }
@@ -149,10 +148,7 @@ void RhodesEditor::setTool(Tool tool)
     m_overlay.fill(0);
 }
 
-void RhodesEditor::setName(const QString& text)
-{
-    m_name = text.toUpper();
-}
+void RhodesEditor::setName(const QString& text) { m_name = text.toUpper(); }
 
 QSize RhodesEditor::stitchExtent() const
 {
@@ -189,10 +185,7 @@ void RhodesEditor::setZoom(int z)
     redraw();
 }
 
-QSize RhodesEditor::surfaceSize() const
-{
-    return {fZoom * fcellsX + 1, fZoom * fCellsY + 1};
-}
+QSize RhodesEditor::surfaceSize() const { return {fZoom * fcellsX + 1, fZoom * fCellsY + 1}; }
 
 void RhodesEditor::resize()
 {
@@ -226,10 +219,7 @@ QPoint RhodesEditor::gridPointAt(QPoint px) const
     return {std::clamp(x, 0, 2 * fcellsX), std::clamp(y, 0, 2 * fCellsY)};
 }
 
-QPoint RhodesEditor::pixelOf(QPoint g) const
-{
-    return {fZoom * g.x() / 2, fZoom * g.y() / 2};
-}
+QPoint RhodesEditor::pixelOf(QPoint g) const { return {fZoom * g.x() / 2, fZoom * g.y() / 2}; }
 
 void RhodesEditor::mousePress(QPoint px)
 {

@@ -106,7 +106,7 @@ private:
     TMode fMode = modNone;
     Tool m_tool = toolDraw;
     TRhode* m_edited = nullptr;
-    std::unique_ptr<TRhode> m_new; // the definition being added, until OK
+    std::unique_ptr<TRhode> m_new;       // the definition being added, until OK
     QList<TBackStitch> m_stitchesBefore; // of the edited definition, when editing began
     int m_selected = -1;
     QString m_name;

@@ -4,27 +4,12 @@
 
 namespace {
 
-int floorDiv(int a, int b)
-{
-    return a >= 0 ? a / b : -((-a + b - 1) / b);
-}
+int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
-bool movesLeft(TDragState s)
-{
-    return s == dsLeft || s == dsTopLeft || s == dsBottomLeft;
-}
-bool movesRight(TDragState s)
-{
-    return s == dsRight || s == dsTopRight || s == dsBottomRight;
-}
-bool movesTop(TDragState s)
-{
-    return s == dsTop || s == dsTopLeft || s == dsTopRight;
-}
-bool movesBottom(TDragState s)
-{
-    return s == dsBottom || s == dsBottomLeft || s == dsBottomRight;
-}
+bool movesLeft(TDragState s) { return s == dsLeft || s == dsTopLeft || s == dsBottomLeft; }
+bool movesRight(TDragState s) { return s == dsRight || s == dsTopRight || s == dsBottomRight; }
+bool movesTop(TDragState s) { return s == dsTop || s == dsTopLeft || s == dsTopRight; }
+bool movesBottom(TDragState s) { return s == dsBottom || s == dsBottomLeft || s == dsBottomRight; }
 
 // One axis of a handle drag: the moving edge kept on its side of the design, then the pair
 // ordered and at least one cell apart.
@@ -96,9 +81,8 @@ TDragState TSelection::hitTest(QPoint px, const PointerMapping& m) const
     const QRect f = framePixels(m_rect, m);
     const int xs[] = {f.left(), (f.left() + f.right()) / 2, f.right()};
     const int ys[] = {f.top(), (f.top() + f.bottom()) / 2, f.bottom()};
-    static const TDragState handles[3][3] = {{dsTopLeft, dsTop, dsTopRight},
-                                             {dsLeft, dsMove, dsRight},
-                                             {dsBottomLeft, dsBottom, dsBottomRight}};
+    static const TDragState handles[3][3] = {
+        {dsTopLeft, dsTop, dsTopRight}, {dsLeft, dsMove, dsRight}, {dsBottomLeft, dsBottom, dsBottomRight}};
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col) {
             if (row == 1 && col == 1)
@@ -146,8 +130,8 @@ bool TSelection::dragTo(QPoint px, const PointerMapping& m, QSize design, bool f
     return true;
 }
 
-QRect TSelection::RubberResize(const QRect& current, const TCellEdges& proposed,
-                               TDragState state, QSize design)
+QRect TSelection::RubberResize(const QRect& current, const TCellEdges& proposed, TDragState state,
+                               QSize design)
 {
     TCellEdges e = proposed;
     if (state == dsMove) {

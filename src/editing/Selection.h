@@ -73,8 +73,8 @@ public:
     // edge stops at the design's last column or row, a moving right or bottom edge at its
     // first. An edge dragged past the opposite one turns the frame over; the result is
     // normalised and at least one cell each way.
-    static QRect RubberResize(const QRect& current, const TCellEdges& proposed,
-                              TDragState state, QSize design);
+    static QRect RubberResize(const QRect& current, const TCellEdges& proposed, TDragState state,
+                              QSize design);
 
 private:
     bool m_active = false;

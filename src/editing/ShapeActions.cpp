@@ -70,8 +70,7 @@ void TLineAction::Undo(PatternDocument& doc)
 
 TOutlineAction::TOutlineAction(const QList<TBackStitch>& arr, quint32 newColor)
     : fArr(arr), fNewColor(newColor)
-{
-}
+{ }
 
 void TOutlineAction::Execute(PatternDocument& doc)
 {

@@ -8,20 +8,14 @@ void TDrawBackStitchAction::Execute(PatternDocument& doc)
     doc.backStitchesInsert(fBackStitch.Index, fBackStitch, true);
 }
 
-void TDrawBackStitchAction::Undo(PatternDocument& doc)
-{
-    doc.backStitchesDelete(fBackStitch.Index, true);
-}
+void TDrawBackStitchAction::Undo(PatternDocument& doc) { doc.backStitchesDelete(fBackStitch.Index, true); }
 
 void TDrawFrenchKnotAction::Execute(PatternDocument& doc)
 {
     doc.frenchKnotInsert(fFrenchKnot.Index, fFrenchKnot, true);
 }
 
-void TDrawFrenchKnotAction::Undo(PatternDocument& doc)
-{
-    doc.frenchKnotDelete(fFrenchKnot.Index, true);
-}
+void TDrawFrenchKnotAction::Undo(PatternDocument& doc) { doc.frenchKnotDelete(fFrenchKnot.Index, true); }
 
 void TDrawRhodeAction::Execute(PatternDocument& doc)
 {
@@ -29,10 +23,7 @@ void TDrawRhodeAction::Execute(PatternDocument& doc)
     doc.RhodeInsert(fRhode->index, std::move(copy), true);
 }
 
-void TDrawRhodeAction::Undo(PatternDocument& doc)
-{
-    doc.RhodeDelete(fRhode->index, true);
-}
+void TDrawRhodeAction::Undo(PatternDocument& doc) { doc.RhodeDelete(fRhode->index, true); }
 
 // ---------------------------------------------------------------------------------------------
 

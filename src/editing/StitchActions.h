@@ -14,7 +14,7 @@
 class TDrawBackStitchAction : public TUndoAction
 {
 public:
-    explicit TDrawBackStitchAction(const TBackStitch& b) : fBackStitch(b) {}
+    explicit TDrawBackStitchAction(const TBackStitch& b) : fBackStitch(b) { }
     void Undo(PatternDocument& doc) override;
     void Execute(PatternDocument& doc) override;
     QString name() const override { return QStringLiteral("Back stitch"); }
@@ -24,7 +24,7 @@ public:
 class TDrawFrenchKnotAction : public TUndoAction
 {
 public:
-    explicit TDrawFrenchKnotAction(const TFrenchKnot& k) : fFrenchKnot(k) {}
+    explicit TDrawFrenchKnotAction(const TFrenchKnot& k) : fFrenchKnot(k) { }
     void Undo(PatternDocument& doc) override;
     void Execute(PatternDocument& doc) override;
     QString name() const override { return QStringLiteral("French knot"); }
@@ -48,8 +48,7 @@ class TEraseAction : public TUndoAction
 {
 public:
     TEraseAction(const CellRecord& crossArray, const CellRecord& quarterArray,
-                 const QList<TBackStitch>& backArray,
-                 const std::vector<std::unique_ptr<TRhode>>& rhodeArray,
+                 const QList<TBackStitch>& backArray, const std::vector<std::unique_ptr<TRhode>>& rhodeArray,
                  const QList<TFrenchKnot>& frenchKnotArray, quint32 color);
     void Undo(PatternDocument& doc) override;
     void Execute(PatternDocument& doc) override;

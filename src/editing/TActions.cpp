@@ -3,14 +3,11 @@
 #include "core/PatternDocument.h"
 #include "core/QuillError.h"
 
-TActions::TActions(PatternDocument& doc, QObject* parent) : QObject(parent), m_doc(doc) {}
+TActions::TActions(PatternDocument& doc, QObject* parent) : QObject(parent), m_doc(doc) { }
 
 TActions::~TActions() = default;
 
-void TActions::UpdateButtons()
-{
-    emit buttonsChanged(canUndo(), canRedo());
-}
+void TActions::UpdateButtons() { emit buttonsChanged(canUndo(), canRedo()); }
 
 void TActions::Reset()
 {
@@ -90,8 +87,8 @@ void TActions::actionDraw(TMode mode, const CellRecord& arrCross, quint32 newCol
                           const CellRecord& arrQuarter, quint32 backcolor,
                           const CellRecord& arrCrossFromQuarter)
 {
-    record(std::make_unique<TDrawAction>(mode, arrCross, newColor, arrQuarter, backcolor,
-                                         arrCrossFromQuarter));
+    record(
+        std::make_unique<TDrawAction>(mode, arrCross, newColor, arrQuarter, backcolor, arrCrossFromQuarter));
 }
 
 void TActions::actionDrawBackStitch(const TBackStitch& b)
@@ -99,10 +96,7 @@ void TActions::actionDrawBackStitch(const TBackStitch& b)
     record(std::make_unique<TDrawBackStitchAction>(b));
 }
 
-void TActions::actionDrawRhode(const TRhode& r)
-{
-    record(std::make_unique<TDrawRhodeAction>(r));
-}
+void TActions::actionDrawRhode(const TRhode& r) { record(std::make_unique<TDrawRhodeAction>(r)); }
 
 void TActions::actionDrawFrenchKnot(const TFrenchKnot& k)
 {
@@ -114,8 +108,8 @@ void TActions::actionErase(const CellRecord& crossArray, const CellRecord& quart
                            const std::vector<std::unique_ptr<TRhode>>& rhodeArray,
                            const QList<TFrenchKnot>& frenchKnotArray, quint32 color)
 {
-    record(std::make_unique<TEraseAction>(crossArray, quarterArray, backArray, rhodeArray,
-                                          frenchKnotArray, color));
+    record(std::make_unique<TEraseAction>(crossArray, quarterArray, backArray, rhodeArray, frenchKnotArray,
+                                          color));
 }
 
 void TActions::actionFill(const QList<QPoint>& arr, quint32 oldColor, quint32 newColor,
@@ -130,9 +124,8 @@ void TActions::actionReplaceColor(const QList<QPoint>& arr, const QList<TBackSti
     record(std::make_unique<TReplaceColorAction>(arr, arrBack, oldColor, newColor));
 }
 
-void TActions::actionChangebackgroundColor(const QList<QPoint>& arr,
-                                           const QList<QPoint>& arrQuarter, quint32 oldColor,
-                                           quint32 newColor)
+void TActions::actionChangebackgroundColor(const QList<QPoint>& arr, const QList<QPoint>& arrQuarter,
+                                           quint32 oldColor, quint32 newColor)
 {
     record(std::make_unique<TChangeBackgroundAction>(arr, arrQuarter, oldColor, newColor));
 }

@@ -38,9 +38,8 @@ public:
     void recordAndExecute(std::unique_ptr<TUndoAction> action);
 
     // Recording operations of the tools.
-    void actionDraw(TMode mode, const CellRecord& arrCross, quint32 newColor,
-                    const CellRecord& arrQuarter, quint32 backcolor,
-                    const CellRecord& arrCrossFromQuarter);
+    void actionDraw(TMode mode, const CellRecord& arrCross, quint32 newColor, const CellRecord& arrQuarter,
+                    quint32 backcolor, const CellRecord& arrCrossFromQuarter);
     void actionDrawBackStitch(const TBackStitch& b);
     void actionDrawRhode(const TRhode& r);
     void actionDrawFrenchKnot(const TFrenchKnot& k);
@@ -50,8 +49,8 @@ public:
                      const QList<TFrenchKnot>& frenchKnotArray, quint32 color);
     void actionFill(const QList<QPoint>& arr, quint32 oldColor, quint32 newColor,
                     const CellRecord& quarterArray, quint32 backcolor);
-    void actionReplaceColor(const QList<QPoint>& arr, const QList<TBackStitch>& arrBack,
-                            quint32 oldColor, quint32 newColor);
+    void actionReplaceColor(const QList<QPoint>& arr, const QList<TBackStitch>& arrBack, quint32 oldColor,
+                            quint32 newColor);
     void actionChangebackgroundColor(const QList<QPoint>& arr, const QList<QPoint>& arrQuarter,
                                      quint32 oldColor, quint32 newColor);
     // A figure of the shape tools: records the listed cells' contents and paints them.

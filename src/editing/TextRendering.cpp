@@ -39,10 +39,7 @@ QStringList styleNames()
             QStringLiteral("Bold Italic")};
 }
 
-QStringList fontFamilies()
-{
-    return QFontDatabase::families();
-}
+QStringList fontFamilies() { return QFontDatabase::families(); }
 
 QString defaultFamily()
 {
@@ -100,8 +97,9 @@ TTextExtent measure(const TTextSettings& s)
 QString renderProblem(TStitch& stitch, const TTextSettings& s, qint64 available)
 {
     if (s.pointSize > kMaxPointSize)
-        return stitch.translate(QStringLiteral("A text of %1 points is larger than the largest "
-                                               "design; choose a smaller size."))
+        return stitch
+            .translate(QStringLiteral("A text of %1 points is larger than the largest "
+                                      "design; choose a smaller size."))
             .arg(s.pointSize);
     if (s.text.isEmpty())
         return {};
@@ -187,8 +185,8 @@ bool enlargeFor(PatternDocument& doc, TActions& history, QSize extent, qint64 av
     return true;
 }
 
-TClipboard makeTextBlock(PatternDocument& doc, TActions& history, const TTextSettings& s,
-                         bool autoEnlarge, qint64 available)
+TClipboard makeTextBlock(PatternDocument& doc, TActions& history, const TTextSettings& s, bool autoEnlarge,
+                         qint64 available)
 {
     if (s.text.isEmpty())
         return {};
@@ -199,9 +197,9 @@ TClipboard makeTextBlock(PatternDocument& doc, TActions& history, const TTextSet
         throw QuillError(problem);
     const QImage rendering = render(s);
     if (rendering.isNull())
-        throw QuillError(QStringLiteral("There is not enough memory for a design of %1 x %2 cells."),
-                         {QString::number(measure(s).size.width()),
-                          QString::number(measure(s).size.height())});
+        throw QuillError(
+            QStringLiteral("There is not enough memory for a design of %1 x %2 cells."),
+            {QString::number(measure(s).size.width()), QString::number(measure(s).size.height())});
     TClipboard clip = toClipboard(rendering, s.color, stitch.BackGroundColor);
     // The enlargement comes last, once the block exists: a refused text leaves the design as it was.
     if (autoEnlarge)

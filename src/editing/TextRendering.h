@@ -91,7 +91,7 @@ bool enlargeFor(PatternDocument& doc, TActions& history, QSize extent, qint64 av
 // the design enlarged first when `autoEnlarge` is set and the text does not fit, and the block
 // in the design's background. Throws QuillError (nothing changed) when the text cannot be
 // rendered or the design cannot grow. An empty text gives an empty clipboard and changes nothing.
-TClipboard makeTextBlock(PatternDocument& doc, TActions& history, const TTextSettings& s,
-                         bool autoEnlarge, qint64 available = -1);
+TClipboard makeTextBlock(PatternDocument& doc, TActions& history, const TTextSettings& s, bool autoEnlarge,
+                         qint64 available = -1);
 
 } // namespace TextRendering

@@ -8,8 +8,7 @@
 
 ToolController::ToolController(PatternDocument& doc, TActions& history, QObject* parent)
     : QObject(parent), m_doc(doc), m_history(history)
-{
-}
+{ }
 
 ToolController::~ToolController() = default;
 
@@ -56,16 +55,19 @@ void ToolController::escapePressed()
         Setmode(modDraw);
 }
 
-QList<QPoint> ToolController::penFootprint(int penSize)
-{
-    return Figures::penFootprint(penSize);
-}
+QList<QPoint> ToolController::penFootprint(int penSize) { return Figures::penFootprint(penSize); }
 
 bool ToolController::penEnabled(TMode mode)
 {
     switch (mode) {
-    case modDraw: case modQDraw: case modErase: case modLine: case modRectangle: case modCircle:
-    case modInlineBorder: case modOutlineBorder:
+    case modDraw:
+    case modQDraw:
+    case modErase:
+    case modLine:
+    case modRectangle:
+    case modCircle:
+    case modInlineBorder:
+    case modOutlineBorder:
         return true;
     default:
         return false;
@@ -107,8 +109,7 @@ quint32 ToolController::quarterContent(QPoint q) const
 void ToolController::updateStatus(QPoint px)
 {
     // The back-stitch and Rhodes tools show the grid point they snap to.
-    const QPoint c = m_mode == modBackStitch || m_mode == modRhode ? m_map.gridPointAt(px)
-                                                                    : m_map.cellAt(px);
+    const QPoint c = m_mode == modBackStitch || m_mode == modRhode ? m_map.gridPointAt(px) : m_map.cellAt(px);
     emit statusText(QStringLiteral("X: %1  Y: %2").arg(c.x() + 1).arg(c.y() + 1));
 }
 
@@ -159,8 +160,12 @@ void ToolController::mousePress(QPoint px)
         m_mouseDown = true;
         m_panStart = m_map.cellAt(px);
         break;
-    case modLine: case modRectangle: case modCircle: case modInlineBorder:
-    case modOutlineBorder: case modOutline:
+    case modLine:
+    case modRectangle:
+    case modCircle:
+    case modInlineBorder:
+    case modOutlineBorder:
+    case modOutline:
         shapePress(px);
         break;
     case modInsert:
@@ -240,13 +245,11 @@ void ToolController::finishGesture()
     m_selectionPans = false;
     const quint32 bg = m_doc.stitch().BackGroundColor;
     if (m_mode == modDraw || m_mode == modQDraw) {
-        m_history.actionDraw(m_mode, m_cross, m_doc.stitch().drawcolor(), m_quarter, bg,
-                             m_crossFromQuarter);
+        m_history.actionDraw(m_mode, m_cross, m_doc.stitch().drawcolor(), m_quarter, bg, m_crossFromQuarter);
     } else if (m_mode == modErase) {
-        if (!m_cross.isEmpty() || !m_quarter.isEmpty() || !m_erasedBack.isEmpty()
-            || !m_erasedRhodes.empty() || !m_erasedKnots.isEmpty())
-            m_history.actionErase(m_cross, m_quarter, m_erasedBack, m_erasedRhodes,
-                                  m_erasedKnots, bg);
+        if (!m_cross.isEmpty() || !m_quarter.isEmpty() || !m_erasedBack.isEmpty() || !m_erasedRhodes.empty()
+            || !m_erasedKnots.isEmpty())
+            m_history.actionErase(m_cross, m_quarter, m_erasedBack, m_erasedRhodes, m_erasedKnots, bg);
     }
     m_cross.clear();
     m_quarter.clear();
@@ -373,7 +376,8 @@ bool ToolController::eraseRhodeAt(QPoint px)
     for (int i = int(m_doc.DesignRhodes.size()) - 1; i >= 0; --i) {
         const TRhode& r = *m_doc.DesignRhodes[size_t(i)];
         for (const TBackStitch& s : r.stitches) {
-            if (segmentMeetsRect(m_map.gridPointPixel(s.FromPoint), m_map.gridPointPixel(s.ToPoint), lo, hi)) {
+            if (segmentMeetsRect(m_map.gridPointPixel(s.FromPoint), m_map.gridPointPixel(s.ToPoint), lo,
+                                 hi)) {
                 auto copy = r.Clone();
                 copy->index = i;
                 m_erasedRhodes.push_back(std::move(copy));

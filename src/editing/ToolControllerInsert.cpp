@@ -32,7 +32,4 @@ void ToolController::insertPress(QPoint px)
     }
 }
 
-void ToolController::insertRelease()
-{
-    Setmode(m_insertReturnMode);
-}
+void ToolController::insertRelease() { Setmode(m_insertReturnMode); }

@@ -103,8 +103,7 @@ bool ToolController::selectionCut()
     if (!selectionCanBeCopied())
         return false;
     PatternDocument::NotifyBatch batch(m_doc);
-    m_block.setClipboard(cutSelection(m_doc, m_history, m_selection.SelectionRect(),
-                                      m_backStitchesVisible));
+    m_block.setClipboard(cutSelection(m_doc, m_history, m_selection.SelectionRect(), m_backStitchesVisible));
     emit floatingBlockChanged();
     return true;
 }
@@ -164,22 +163,10 @@ void ToolController::transformBlock(void (TFloatingBlock::*transform)(), bool tu
         emit selectionChanged();
 }
 
-void ToolController::mirrorHorizontal()
-{
-    transformBlock(&TFloatingBlock::mirrorHorizontal, false);
-}
+void ToolController::mirrorHorizontal() { transformBlock(&TFloatingBlock::mirrorHorizontal, false); }
 
-void ToolController::mirrorVertical()
-{
-    transformBlock(&TFloatingBlock::mirrorVertical, false);
-}
+void ToolController::mirrorVertical() { transformBlock(&TFloatingBlock::mirrorVertical, false); }
 
-void ToolController::rotateRight()
-{
-    transformBlock(&TFloatingBlock::rotateRight, true);
-}
+void ToolController::rotateRight() { transformBlock(&TFloatingBlock::rotateRight, true); }
 
-void ToolController::rotateLeft()
-{
-    transformBlock(&TFloatingBlock::rotateLeft, true);
-}
+void ToolController::rotateLeft() { transformBlock(&TFloatingBlock::rotateLeft, true); }

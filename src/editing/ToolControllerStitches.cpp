@@ -14,10 +14,7 @@ constexpr int kRhodePreviewPen = 3;
 
 } // namespace
 
-void ToolController::setCurrentRhode(int position)
-{
-    CurrentRhode = position;
-}
+void ToolController::setCurrentRhode(int position) { CurrentRhode = position; }
 
 const TRhode* ToolController::currentRhodeDefinition() const
 {

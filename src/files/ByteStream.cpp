@@ -6,14 +6,12 @@
 
 #include <QDir>
 #include <QFile>
-#include <QtEndian>
 #include <QRegularExpression>
+#include <QtEndian>
 #include <cstring>
 
-ByteReader::ByteReader(const QByteArray& data, const QString& fileName)
-    : m_data(data), m_fileName(fileName)
-{
-}
+ByteReader::ByteReader(const QByteArray& data, const QString& fileName) : m_data(data), m_fileName(fileName)
+{ }
 
 void ByteReader::fail(const QString& problem, const QStringList& arguments) const
 {
@@ -35,7 +33,7 @@ const uchar* ByteReader::take(qsizetype n, const char* what)
 {
     if (n < 0 || n > remaining())
         fail(QStringLiteral("the file ends inside %1 (offset %2)"),
-                 {QuillError::translatable(QLatin1String(what)), QString::number(m_pos)});
+             {QuillError::translatable(QLatin1String(what)), QString::number(m_pos)});
     const uchar* p = reinterpret_cast<const uchar*>(m_data.constData()) + m_pos;
     m_pos += n;
     return p;
@@ -66,11 +64,13 @@ QString ByteReader::string(const char* what)
 {
     const quint32 n = u32(what);
     if (n > kMaxString)
-        fail(QStringLiteral("%1 is %2 bytes long (at most %3 are allowed)"),
-                 {QuillError::translatable(QLatin1String(what)), QString::number(n), QString::number(kMaxString)});
+        fail(
+            QStringLiteral("%1 is %2 bytes long (at most %3 are allowed)"),
+            {QuillError::translatable(QLatin1String(what)), QString::number(n), QString::number(kMaxString)});
     if (qsizetype(n) > remaining())
         fail(QStringLiteral("%1 claims %2 bytes but only %3 are left"),
-                 {QuillError::translatable(QLatin1String(what)), QString::number(n), QString::number(remaining())});
+             {QuillError::translatable(QLatin1String(what)), QString::number(n),
+              QString::number(remaining())});
     return decodeCp1252(bytes(qsizetype(n), what));
 }
 
@@ -88,7 +88,8 @@ void ByteReader::requireRecords(quint64 count, quint64 bytesEach, const char* wh
     const quint64 left = quint64(remaining());
     if (bytesEach == 0 ? false : count > left / bytesEach)
         fail(QStringLiteral("%1 claims %2 entries of %3 bytes but only %4 bytes are left"),
-                 {QuillError::translatable(QLatin1String(what)), QString::number(count), QString::number(bytesEach), QString::number(left)});
+             {QuillError::translatable(QLatin1String(what)), QString::number(count),
+              QString::number(bytesEach), QString::number(left)});
 }
 
 void ByteWriter::reserve(qsizetype n)
@@ -163,7 +164,7 @@ QByteArray readDesignBytes(const QString& filename)
                          {QDir::toNativeSeparators(filename), QuillError::translatable(in.errorString())});
     auto failed = [&] {
         return QuillError(QStringLiteral("Cannot read the design file \"%1\": %2."),
-                         {QDir::toNativeSeparators(filename), QuillError::translatable(in.errorString())});
+                          {QDir::toNativeSeparators(filename), QuillError::translatable(in.errorString())});
     };
     // A regular file is read in one go into a buffer of its size; anything else (a pipe, a
     // file that reports no size) as it comes.

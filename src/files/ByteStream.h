@@ -44,7 +44,6 @@ public:
     static constexpr quint32 kMaxString = 10000;
 
 private:
-
     QByteArray m_data;
     QString m_fileName;
     qsizetype m_pos = 0;

@@ -44,15 +44,9 @@ bool isDesignFileName(const QString& path)
         || ext == QLatin1String(".oxs");
 }
 
-bool isOxsFileName(const QString& path)
-{
-    return extensionOf(path) == QLatin1String(".oxs");
-}
+bool isOxsFileName(const QString& path) { return extensionOf(path) == QLatin1String(".oxs"); }
 
-QString nativeDesignFileName(const QString& path)
-{
-    return replaceExtension(path, QStringLiteral(".qvxp"));
-}
+QString nativeDesignFileName(const QString& path) { return replaceExtension(path, QStringLiteral(".qvxp")); }
 
 QString saveAsFileName(const QString& chosen)
 {
@@ -106,8 +100,7 @@ void applyDesignFile(PatternDocument& doc, const DesignFileContent& content, Gho
     }
 }
 
-void openDesignFile(PatternDocument& doc, const QString& path, GhostPicture* ghost,
-                    OxsReport* report)
+void openDesignFile(PatternDocument& doc, const QString& path, GhostPicture* ghost, OxsReport* report)
 {
     const DesignFileContent content = readDesignFile(path);
     applyDesignFile(doc, content, ghost, report);

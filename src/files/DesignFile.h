@@ -50,8 +50,8 @@ DesignFileContent readDesignFile(const QString& path);
 // ghost picture read beside the file replaces the loaded one (or drops it when there is none).
 // An exchange file makes a design without a file name of its own (Save asks for one); what
 // became something else or was left out is put into `report` when given.
-void applyDesignFile(PatternDocument& doc, const DesignFileContent& content,
-                     GhostPicture* ghost = nullptr, OxsReport* report = nullptr);
+void applyDesignFile(PatternDocument& doc, const DesignFileContent& content, GhostPicture* ghost = nullptr,
+                     OxsReport* report = nullptr);
 // readDesignFile followed by applyDesignFile.
 void openDesignFile(PatternDocument& doc, const QString& path, GhostPicture* ghost = nullptr,
                     OxsReport* report = nullptr);

@@ -4,8 +4,8 @@
 #include "QvxFile.h"
 #include "core/QuillError.h"
 
-#include <QDir>
 #include <QByteArrayView>
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSet>
@@ -19,10 +19,7 @@ namespace {
 // they are turned into whole numbers.
 constexpr double kMaxCoordinate = 1e7;
 
-QString shown(const QString& path)
-{
-    return QDir::toNativeSeparators(path);
-}
+QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
 
 // A decimal number; "," is taken as the decimal separator too.
 std::optional<double> decimalValue(QStringView text)
@@ -131,18 +128,9 @@ struct StitchSection
     qint64 elements = 0;
 };
 
-bool isXmlSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-bool isNameStart(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
-}
-bool isNameChar(char c)
-{
-    return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
-}
+bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool isNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':'; }
+bool isNameChar(char c) { return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
 
 // integerValue of an attribute value of printable ASCII.
 std::optional<int> integerValue(QByteArrayView text)
@@ -429,8 +417,8 @@ private:
             if (m_xml.name() == childName)
                 (this->*read)(m_xml.attributes());
             else
-                addCount(m_file.unknownSections, QStringLiteral("<%1> in <%2>")
-                                                     .arg(m_xml.name().toString(), section));
+                addCount(m_file.unknownSections,
+                         QStringLiteral("<%1> in <%2>").arg(m_xml.name().toString(), section));
             skipElement();
         }
     }

@@ -60,7 +60,7 @@ ItemNumber splitNumber(const TStitch& st, QString text)
 class ThreadNumbers
 {
 public:
-    explicit ThreadNumbers(const TStitch& st) : m_st(st) {}
+    explicit ThreadNumbers(const TStitch& st) : m_st(st) { }
 
     // The thread with `number` in palette `name`, if there is one.
     std::optional<ColorKey> find(const QString& name, const QString& number)
@@ -174,8 +174,7 @@ QHash<int, ColorKey> resolveThreads(const TOXSFile& file, const TStitch& st, Oxs
         if (!p.name.trimmed().isEmpty() && p.name.trimmed() != item)
             item += (item.isEmpty() ? QString() : QStringLiteral(" ")) + p.name.simplified();
         design.report.mapped.append(
-            {p.index, item,
-             QStringLiteral("%1 %2 %3").arg(brand, info.colorID, info.colorName).simplified(),
+            {p.index, item, QStringLiteral("%1 %2 %3").arg(brand, info.colorID, info.colorName).simplified(),
              matchingDistance(*colour, nearest)});
     }
     return threads;
@@ -185,24 +184,15 @@ constexpr double kEpsilon = 1e-6;
 
 // A coordinate in cells -> half-cell units: the nearest point of the half-cell grid, or the
 // half cell it lies in.
-qint64 nearestHalf(double v)
-{
-    return qint64(std::floor(2 * v + 0.5));
-}
-qint64 halfCellOf(double v)
-{
-    return qint64(std::floor(2 * v + kEpsilon));
-}
-qint64 cellOf(double v)
-{
-    return qint64(std::floor(v + kEpsilon));
-}
+qint64 nearestHalf(double v) { return qint64(std::floor(2 * v + 0.5)); }
+qint64 halfCellOf(double v) { return qint64(std::floor(2 * v + kEpsilon)); }
+qint64 cellOf(double v) { return qint64(std::floor(v + kEpsilon)); }
 
 // Writes into the rasters, counting what lies outside.
 class Painter
 {
 public:
-    explicit Painter(OxsDesign& d) : m_d(d) {}
+    explicit Painter(OxsDesign& d) : m_d(d) { }
 
     void cell(qint64 x, qint64 y, TColor32 pixel)
     {
@@ -234,15 +224,9 @@ private:
 
 } // namespace
 
-int OxsReport::leftOutCount(const QString& kind) const
-{
-    return countOf(leftOut, kind);
-}
+int OxsReport::leftOutCount(const QString& kind) const { return countOf(leftOut, kind); }
 
-int OxsReport::skippedCount(const QString& kind) const
-{
-    return countOf(skipped, kind);
-}
+int OxsReport::skippedCount(const QString& kind) const { return countOf(skipped, kind); }
 
 QString OxsReport::text(TStitch* st) const
 {
@@ -255,9 +239,9 @@ QString OxsReport::text(TStitch* st) const
                      .arg(palette);
         for (const Mapping& m : mapped)
             lines << QStringLiteral("  ")
-                    + QuillError::fill(tr(QStringLiteral("item %1 \"%2\" became %3 (colour distance %4)")),
-                                       {QString::number(m.index), m.item, m.thread,
-                                        QString::number(m.distance, 'f', 1)});
+                    + QuillError::fill(
+                         tr(QStringLiteral("item %1 \"%2\" became %3 (colour distance %4)")),
+                         {QString::number(m.index), m.item, m.thread, QString::number(m.distance, 'f', 1)});
     }
     const auto counts = [&](const QString& heading, const QList<Count>& list) {
         if (list.isEmpty())
@@ -282,8 +266,7 @@ class OxsBuilder
 public:
     OxsBuilder(const TOXSFile& file, OxsDesign& d, QHash<int, ColorKey> threads)
         : m_file(file), m_d(d), m_threads(std::move(threads)), m_paint(d)
-    {
-    }
+    { }
 
     void fullStitches();
     void partStitches();
@@ -367,7 +350,8 @@ void OxsBuilder::partStitches()
         {
             const bool back = s.direction == 1;
             const std::pair<qint64, qint64> firstCorner = back ? std::pair(x, y + 1) : std::pair(x, y);
-            const std::pair<qint64, qint64> secondCorner = back ? std::pair(x + 1, y) : std::pair(x + 1, y + 1);
+            const std::pair<qint64, qint64> secondCorner = back ? std::pair(x + 1, y)
+                                                                : std::pair(x + 1, y + 1);
             const std::pair<qint64, qint64> split1 = back ? std::pair(x, y) : std::pair(x, y + 1);
             const std::pair<qint64, qint64> split2 = back ? std::pair(x + 1, y + 1) : std::pair(x + 1, y);
             if (hasSecond)
@@ -403,9 +387,11 @@ void OxsBuilder::backStitches()
     int sequence = 0;
     for (const TOXSFile::Line& l : m_file.backstitches) {
         const QString type = l.objecttype.toLower();
-        if (leftOutByType(type, {{"daisy", OxsKind::daisy}, {"bugle", OxsKind::bugle}, {"curved", OxsKind::curved}}))
+        if (leftOutByType(
+                type, {{"daisy", OxsKind::daisy}, {"bugle", OxsKind::bugle}, {"curved", OxsKind::curved}}))
             continue;
-        if (!type.isEmpty() && type != QLatin1String("backstitch") && type != QLatin1String("straightstitch")) {
+        if (!type.isEmpty() && type != QLatin1String("backstitch")
+            && type != QLatin1String("straightstitch")) {
             addCount(d.report.leftOut, OxsKind::otherObjects, 1, l.objecttype);
             continue;
         }
@@ -432,7 +418,8 @@ void OxsBuilder::objects()
     ColorKey key = 0;
     for (const TOXSFile::Object& o : m_file.objects) {
         const QString type = o.objecttype.toLower();
-        if (leftOutByType(type, {{"bead", OxsKind::beads}, {"button", OxsKind::buttons}, {"sequin", OxsKind::sequins}}))
+        if (leftOutByType(
+                type, {{"bead", OxsKind::beads}, {"button", OxsKind::buttons}, {"sequin", OxsKind::sequins}}))
             continue;
         const bool knot = type == QLatin1String("knot"), quarter = type == QLatin1String("quarter");
         const bool tent = type == QLatin1String("tent"), cross = type == QLatin1String("fullcross");
@@ -494,10 +481,10 @@ OxsDesign buildOxsDesign(const TOXSFile& file, const TStitch& st, const QString&
     d.cross = newLargeImage(d.width, d.height, QImage::Format_ARGB32);
     d.quarters = newLargeImage(2 * d.width, 2 * d.height, QImage::Format_ARGB32);
     if (d.cross.isNull() || d.quarters.isNull())
-        throw QuillError(QStringLiteral("Cannot open the design file \"%1\": not enough memory for "
-                                        "a design of %2 x %3 cells."),
-                         {QDir::toNativeSeparators(fileName), QString::number(d.width),
-                          QString::number(d.height)});
+        throw QuillError(
+            QStringLiteral("Cannot open the design file \"%1\": not enough memory for "
+                           "a design of %2 x %3 cells."),
+            {QDir::toNativeSeparators(fileName), QString::number(d.width), QString::number(d.height)});
     d.cross.fill(d.background);
     d.quarters.fill(d.background);
 

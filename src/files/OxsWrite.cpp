@@ -53,10 +53,7 @@ QString hexColour(ColorKey key)
 }
 
 // A grid-point coordinate (half cells) in cells: "27" or "27.5".
-QString cells(int halfCells)
-{
-    return QString::number(halfCells / 2.0, 'f', halfCells % 2 ? 1 : 0);
-}
+QString cells(int halfCells) { return QString::number(halfCells / 2.0, 'f', halfCells % 2 ? 1 : 0); }
 
 // The colours the design uses (cells, quarters, stitches, knots, Rhodes stitches), in palette
 // order; a colour missing from the table comes last, in the order met.
@@ -184,7 +181,8 @@ QByteArray oxsBytes(const PatternDocument& doc)
             xml.writeEmptyElement(QStringLiteral("stitch"));
             xml.writeAttribute(QStringLiteral("x"), QString::number(x));
             xml.writeAttribute(QStringLiteral("y"), QString::number(y));
-            xml.writeAttribute(QStringLiteral("palindex"), QString::number(indexOf.value(pixelToKey(row[x]))));
+            xml.writeAttribute(QStringLiteral("palindex"),
+                               QString::number(indexOf.value(pixelToKey(row[x]))));
         }
     }
     xml.writeEndElement();
@@ -220,7 +218,8 @@ QByteArray oxsBytes(const PatternDocument& doc)
             xml.writeEmptyElement(QStringLiteral("object"));
             xml.writeAttribute(QStringLiteral("x1"), cells(qx));
             xml.writeAttribute(QStringLiteral("y1"), cells(qy));
-            xml.writeAttribute(QStringLiteral("palindex"), QString::number(indexOf.value(pixelToKey(row[qx]))));
+            xml.writeAttribute(QStringLiteral("palindex"),
+                               QString::number(indexOf.value(pixelToKey(row[qx]))));
             xml.writeAttribute(QStringLiteral("objecttype"), QStringLiteral("quarter"));
         }
     }

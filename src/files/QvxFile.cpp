@@ -2,10 +2,10 @@
 
 #include "ByteStream.h"
 #include "GhostPicture.h"
-#include "core/SafeSave.h"
 #include "core/LargeMemory.h"
 #include "core/PatternDocument.h"
 #include "core/QuillError.h"
+#include "core/SafeSave.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -40,7 +40,7 @@ qint32 readCoordinate(ByteReader& r, bool doubled, const char* what)
         v *= 2;
     if (v < -kMaxGridCoordinate || v > kMaxGridCoordinate)
         r.fail(QStringLiteral("%1 has the coordinate %2, outside any design"),
-                 {QuillError::translatable(QLatin1String(what)), QString::number(v)});
+               {QuillError::translatable(QLatin1String(what)), QString::number(v)});
     return qint32(v);
 }
 
@@ -123,7 +123,7 @@ void parseQVX(TQVXFile& f, const QByteArray& bytes, const QString& fileName)
         f.stitchBackLen = r.f64("the HEAD block");
     if (f.width < 1 || f.width > kMaxDesignSide || f.height < 1 || f.height > kMaxDesignSide)
         r.fail(QStringLiteral("the design size %1 x %2 is not from 1 to %3 cells each way"),
-                 {QString::number(f.width), QString::number(f.height), QString::number(kMaxDesignSide)});
+               {QString::number(f.width), QString::number(f.height), QString::number(kMaxDesignSide)});
 
     readHeader(r, f.CharactersBlockHeader, "the CHAR block header");
     f.characters = r.string("the symbol string");
@@ -136,8 +136,7 @@ void parseQVX(TQVXFile& f, const QByteArray& bytes, const QString& fileName)
     for (quint32 k = 0; k < colorCount; ++k) {
         TColorInfo e;
         e.colorName = r.string("a colour name");
-        e.colorID = idAsText ? r.string("a colour number")
-                             : QString::number(r.u32("a colour number"));
+        e.colorID = idAsText ? r.string("a colour number") : QString::number(r.u32("a colour number"));
         e.matchColor = readColorKey(r, "the colour list");
         e.charID = r.i32("the colour list");
         e.orderID = qint32(k);
@@ -162,8 +161,8 @@ void parseQVX(TQVXFile& f, const QByteArray& bytes, const QString& fileName)
     }
     if (v >= 4) {
         readHeader(r, f.QuarterStitchesBlockHeader, "the QUAR block header");
-        f.QuarterStitchesPixels =
-            readIndexRaster(r, 2 * quint64(f.width), 2 * quint64(f.height), "the quarter raster");
+        f.QuarterStitchesPixels = readIndexRaster(r, 2 * quint64(f.width), 2 * quint64(f.height),
+                                                  "the quarter raster");
     }
     if (v >= 5) {
         readHeader(r, f.TitleBlockHeader, "the TITL block header");
@@ -282,9 +281,8 @@ QByteArray qvxBytes(PatternDocument& doc, const QRect* rectangle)
     if (entries.size() > 32768)
         throw QuillError(QStringLiteral("The design has %1 colours; a design file holds at most 32768."),
                          {QString::number(entries.size())});
-    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-        return a.second->orderID < b.second->orderID;
-    });
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const auto& a, const auto& b) { return a.second->orderID < b.second->orderID; });
     QHash<TColor32, quint32> ords; // thread pixel -> index
     for (qsizetype k = 0; k < entries.size(); ++k) {
         entries[k].second->Ord = qint32(k);
@@ -361,8 +359,7 @@ QByteArray qvxBytes(PatternDocument& doc, const QRect* rectangle)
 
     const qsizetype quar = w.beginBlock("QUAR", 0);
     writeIndexRaster(w, doc.QuarterCells,
-                     QRect(2 * area.left(), 2 * area.top(), 2 * area.width(), 2 * area.height()),
-                     bg, ords);
+                     QRect(2 * area.left(), 2 * area.top(), 2 * area.width(), 2 * area.height()), bg, ords);
     w.endBlock(quar);
 
     const qsizetype titl = w.beginBlock("TITL", 0);
@@ -436,10 +433,9 @@ QByteArray encodeGhostPicture(const QImage& picture)
     buffer.open(QIODevice::WriteOnly);
     // An opaque picture (every converted photo) is written without its alpha channel: a
     // quarter less to compress. The view shares the pixels; it reads back as the same colours.
-    const QImage opaque = allOpaque(picture)
-        ? QImage(picture.constBits(), picture.width(), picture.height(), picture.bytesPerLine(),
-                 QImage::Format_RGB32)
-        : QImage();
+    const QImage opaque = allOpaque(picture) ? QImage(picture.constBits(), picture.width(), picture.height(),
+                                                      picture.bytesPerLine(), QImage::Format_RGB32)
+                                             : QImage();
     // Qt's PNG writer takes the zlib level from the quality: (100 - quality) x 9 / 91, so 80
     // is level 1.
     constexpr int kFastestLevelQuality = 80;
@@ -453,7 +449,8 @@ void SaveQVX(PatternDocument& doc, const QString& filename, const GhostPicture* 
 {
     QList<std::pair<QString, QByteArray>> files{{filename, qvxBytes(doc)}};
     if (ghost && ghost->isLoaded())
-        files.append({ghostPictureFileName(filename), ghostPng.isEmpty() ? encodeGhostPicture(ghost->ghostPicture) : ghostPng});
+        files.append({ghostPictureFileName(filename),
+                      ghostPng.isEmpty() ? encodeGhostPicture(ghost->ghostPicture) : ghostPng});
     writeFilesSafely(files, QStringLiteral("design file"));
 }
 

@@ -14,10 +14,7 @@
 
 namespace {
 
-QString shown(const QString& path)
-{
-    return QDir::toNativeSeparators(path);
-}
+QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
 
 std::optional<qint32> intAttribute(const QXmlStreamAttributes& a, const char* name)
 {
@@ -49,13 +46,9 @@ std::optional<bool> boolAttribute(const QXmlStreamAttributes& a, const char* nam
 
 namespace RhodesFile {
 
-QString fileName()
-{
-    return QStringLiteral("rhodes.xml");
-}
+QString fileName() { return QStringLiteral("rhodes.xml"); }
 
-TRhodeList parse(const QByteArray& data, const QString& shownPath, TStitch& st,
-                 QStringList* refused)
+TRhodeList parse(const QByteArray& data, const QString& shownPath, TStitch& st, QStringList* refused)
 {
     TRhodeList out;
     QXmlStreamReader xml(data);
@@ -63,9 +56,8 @@ TRhodeList parse(const QByteArray& data, const QString& shownPath, TStitch& st,
     auto refuse = [&](int position, const QString& name, const QString& why) {
         if (!refused)
             return;
-        const QString who = name.isEmpty()
-            ? st.translate(QStringLiteral("definition %1")).arg(position + 1)
-            : QStringLiteral("\"%1\"").arg(name);
+        const QString who = name.isEmpty() ? st.translate(QStringLiteral("definition %1")).arg(position + 1)
+                                           : QStringLiteral("\"%1\"").arg(name);
         refused->append(st.translate(QStringLiteral("Rhodes catalogue \"%1\": the definition %2 "
                                                     "was left out: %3"))
                             .arg(shown(shownPath), who, why));
@@ -91,7 +83,9 @@ TRhodeList parse(const QByteArray& data, const QString& shownPath, TStitch& st,
                               .arg(QString::fromLatin1(bad));
             } else if (*w < 1 || *w > kMaxCells || *h < 1 || *h > kMaxCells) {
                 problem = st.translate(QStringLiteral("its size %1 x %2 is outside 1 .. %3"))
-                              .arg(*w).arg(*h).arg(kMaxCells);
+                              .arg(*w)
+                              .arg(*h)
+                              .arg(kMaxCells);
             } else {
                 r->width = *w;
                 r->height = *h;
@@ -120,16 +114,19 @@ TRhodeList parse(const QByteArray& data, const QString& shownPath, TStitch& st,
                     }
                     const QPoint from(*fx, *fy), to(*tx, *ty);
                     auto inside = [&](QPoint p) {
-                        return p.x() >= 0 && p.y() >= 0 && p.x() <= 2 * r->width
-                            && p.y() <= 2 * r->height;
+                        return p.x() >= 0 && p.y() >= 0 && p.x() <= 2 * r->width && p.y() <= 2 * r->height;
                     };
                     if (!inside(from) || !inside(to)) {
                         problem = st.translate(QStringLiteral("stitch %1 from (%2, %3) to "
                                                               "(%4, %5) leaves its grid of "
                                                               "0 .. %6 x 0 .. %7"))
                                       .arg(r->stitches.size() + 1)
-                                      .arg(from.x()).arg(from.y()).arg(to.x()).arg(to.y())
-                                      .arg(2 * r->width).arg(2 * r->height);
+                                      .arg(from.x())
+                                      .arg(from.y())
+                                      .arg(to.x())
+                                      .arg(to.y())
+                                      .arg(2 * r->width)
+                                      .arg(2 * r->height);
                         continue;
                     }
                     r->stitches.append(TBackStitch{from, to, 0, 0});
@@ -252,8 +249,7 @@ void saveRhodes(TStitch& st)
                                                          "not replaced."))
                                  .arg(shown(path), shown(backup)));
     }
-    writeFileSafely(path, serialize(st.RhodeCatalogue),
-                    st.translate(QStringLiteral("Rhodes catalogue")));
+    writeFileSafely(path, serialize(st.RhodeCatalogue), st.translate(QStringLiteral("Rhodes catalogue")));
     st.RhodesFileDamaged = false;
 }
 

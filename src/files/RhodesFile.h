@@ -22,8 +22,7 @@ QString fileName();
 // its line and column; a definition with a missing or wrong attribute, a size outside
 // 1..kMaxCells or a stitch end point outside its grid is left out and described in `refused`
 // (naming it). Messages go through `st.translate`.
-TRhodeList parse(const QByteArray& xml, const QString& shownPath, TStitch& st,
-                 QStringList* refused);
+TRhodeList parse(const QByteArray& xml, const QString& shownPath, TStitch& st, QStringList* refused);
 
 // The document of a catalogue: version 1.0, UTF-8, indented.
 QByteArray serialize(const TRhodeList& catalogue);

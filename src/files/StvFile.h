@@ -32,9 +32,9 @@ struct TSTVFile
     quint16 fontstyle = 0;
     QString colortablename;
     QString characters;
-    QMap<int, quint32> Palette;     // index -> colour value ("PALETTE", not used)
-    QMap<int, TPixelInfo> Colors;   // index -> colour ("STICKCOL")
-    QByteArray Pixels;              // cell (row by row) -> colour index; empty without "DATA"
+    QMap<int, quint32> Palette;   // index -> colour value ("PALETTE", not used)
+    QMap<int, TPixelInfo> Colors; // index -> colour ("STICKCOL")
+    QByteArray Pixels;            // cell (row by row) -> colour index; empty without "DATA"
 };
 
 // Parses the bytes of a text design into `file`. Throws QuillError naming `fileName` when the

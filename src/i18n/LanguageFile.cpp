@@ -106,8 +106,7 @@ QStringList read(const QString& path)
     // A language file is a few hundred short lines; anything far larger is not one.
     constexpr qint64 kMaxSize = 8 * 1024 * 1024;
     if (file.size() > kMaxSize)
-        throw QuillError(QStringLiteral("The language file %1 is too large to be a language file."),
-                         {shown});
+        throw QuillError(QStringLiteral("The language file %1 is too large to be a language file."), {shown});
     const QByteArray bytes = file.readAll();
     bool ok = false;
     const QString text = decode(bytes, &ok);
@@ -181,7 +180,8 @@ QList<LanguageEntry> ReadLanguages(const TStitch& stitch)
 {
     QList<LanguageEntry> out;
     QStringList files;
-    for (const DataFolders::Entry& e : dataFolders(stitch).list(DataKind::Languages, {QStringLiteral("*.lang")}))
+    for (const DataFolders::Entry& e :
+         dataFolders(stitch).list(DataKind::Languages, {QStringLiteral("*.lang")}))
         files << e.name;
     for (const QString& f : files) {
         const QString caption = QFileInfo(f).completeBaseName();

@@ -17,7 +17,8 @@ QString LibraryBrowser::folderNote() const
 {
     // The user's folder is made by the first "Add to library"; the shipped motifs show before.
     const DataFolders folders = dataFolders(m_stitch);
-    for (const QString& folder : {folders.userFolder(DataKind::Library), folders.shippedFolder(DataKind::Library)})
+    for (const QString& folder :
+         {folders.userFolder(DataKind::Library), folders.shippedFolder(DataKind::Library)})
         if (!folder.isEmpty() && QDir(folder).exists())
             return {};
     return QuillError::fill(m_stitch.translate(QStringLiteral("The library folder %1 does not exist yet.")),

@@ -14,7 +14,7 @@ class TStitch;
 class LibraryBrowser
 {
 public:
-    explicit LibraryBrowser(TStitch& stitch) : m_stitch(stitch) {}
+    explicit LibraryBrowser(TStitch& stitch) : m_stitch(stitch) { }
 
     // Lists the library folder afresh; the chosen motif is dropped. `designOpen`: "Load" can
     // put a motif into a design.

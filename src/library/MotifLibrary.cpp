@@ -1,9 +1,9 @@
 #include "MotifLibrary.h"
 
-#include "palettes/ColorMatch.h"
 #include "core/PatternDocument.h"
 #include "core/QuillError.h"
 #include "files/QvxFile.h"
+#include "palettes/ColorMatch.h"
 
 #include <QDir>
 #include <QFile>
@@ -94,7 +94,8 @@ TMotif readMotif(const QString& folder, const QString& fileName)
     // head's fields are shown when a file has them.
     const QString description = f.commentLines.join(QLatin1Char('\n')).trimmed();
     m.name = !f.Title.isEmpty() ? f.Title : (!f.title.isEmpty() ? f.title : fileName);
-    m.description = !f.Description.isEmpty() ? f.Description
+    m.description = !f.Description.isEmpty()
+        ? f.Description
         : (!description.isEmpty() ? description : QDir::toNativeSeparators(m.path));
     m.backGroundColor = keyToBackground(f.bg);
 
@@ -228,8 +229,8 @@ QImage selectionPreview(const PatternDocument& doc, const QRect& rectangle)
         }
     }
     for (int y = 0; y < 2 * r.height(); ++y) {
-        const auto* quarters =
-            reinterpret_cast<const TColor32*>(doc.QuarterCells.constScanLine(2 * r.top() + y));
+        const auto* quarters = reinterpret_cast<const TColor32*>(
+            doc.QuarterCells.constScanLine(2 * r.top() + y));
         auto* row = reinterpret_cast<TColor32*>(out.scanLine(y));
         for (int x = 0; x < 2 * r.width(); ++x) {
             const TColor32 v = quarters[2 * r.left() + x];
@@ -273,8 +274,8 @@ QString motifFileName(const QString& field)
     return name.endsWith(QLatin1String(".qvxp")) ? name : name + QStringLiteral(".qvxp");
 }
 
-QString saveMotif(PatternDocument& doc, const QString& folder, const QString& field,
-                  const QRect& rectangle, const QString& title, const QStringList& description)
+QString saveMotif(PatternDocument& doc, const QString& folder, const QString& field, const QRect& rectangle,
+                  const QString& title, const QStringList& description)
 {
     if (!fileNameAllowed(field))
         throw QuillError(QStringLiteral("The file name %1 cannot be used."), {fileNamePart(field)});
@@ -311,7 +312,8 @@ TMotif readMotif(const DataFolders& folders, const QString& fileName)
 
 void deleteMotif(const DataFolders& folders, const QString& fileName)
 {
-    if (!folders.isUserFile(DataKind::Library, fileName) && folders.isShippedFile(DataKind::Library, fileName))
+    if (!folders.isUserFile(DataKind::Library, fileName)
+        && folders.isShippedFile(DataKind::Library, fileName))
         throw QuillError(QStringLiteral("The motif %1 comes with the program and cannot be deleted."),
                          {fileName});
     deleteMotif(folders.userFolder(DataKind::Library), fileName);

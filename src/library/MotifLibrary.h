@@ -96,8 +96,8 @@ QString motifFileName(const QString& field);
 // missing), with `title` and the description lines, through a safe save; the design keeps
 // its own title and comment. An existing motif of that name is replaced. Returns the file's
 // path; throws QuillError when the folder cannot be made or the file cannot be written.
-QString saveMotif(PatternDocument& doc, const QString& folder, const QString& field,
-                  const QRect& rectangle, const QString& title, const QStringList& description);
+QString saveMotif(PatternDocument& doc, const QString& folder, const QString& field, const QRect& rectangle,
+                  const QString& title, const QStringList& description);
 
 // Deletes the motif `fileName` of `folder`; throws QuillError when it cannot.
 void deleteMotif(const QString& folder, const QString& fileName);

@@ -29,10 +29,7 @@ void ChangeCharacter::select(int column, int row)
     m_row = row;
 }
 
-bool ChangeCharacter::canAccept() const
-{
-    return symbolPositionFree(m_stitch, selectedPosition());
-}
+bool ChangeCharacter::canAccept() const { return symbolPositionFree(m_stitch, selectedPosition()); }
 
 bool ChangeCharacter::accept(PatternDocument& doc) const
 {

@@ -17,7 +17,7 @@ public:
     static constexpr int kCellSize = 23;   // pixels per cell
     static constexpr int kFontPixels = 19; // symbol size in the grid
 
-    explicit ChangeCharacter(const TStitch& stitch) : m_stitch(stitch) {}
+    explicit ChangeCharacter(const TStitch& stitch) : m_stitch(stitch) { }
 
     // Position of the design's symbol string that cell (column, row) stands for.
     static int positionOf(int column, int row) { return row * kColumns + column; }

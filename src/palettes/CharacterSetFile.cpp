@@ -32,8 +32,7 @@ QStringList readCharacterSetLines(const QString& path)
         throw QuillError(QStringLiteral("Cannot read the character set file \"%1\": %2"),
                          {shownPath(path), QuillError::translatable(file.errorString())});
     if (bytes.isEmpty())
-        throw QuillError(QStringLiteral("The character set file \"%1\" is empty."),
-                         {shownPath(path)});
+        throw QuillError(QStringLiteral("The character set file \"%1\" is empty."), {shownPath(path)});
     return splitDataLines(decodeDataText(bytes));
 }
 
@@ -52,7 +51,7 @@ void checkWritable(const QString& text, const char* what)
         if (c == u'\r' || c == u'\n' || c == u'\0')
             throw QuillError(QStringLiteral("The %1 \"%2\" holds a line break or a NUL character "
                                             "and cannot be written to a character set file."),
-                         {QuillError::translatable(QLatin1String(what)), QString(text).replace(c, u' ')});
+                             {QuillError::translatable(QLatin1String(what)), QString(text).replace(c, u' ')});
     }
     if (decodeCp1252(encodeCp1252(text)) != text)
         throw QuillError(QStringLiteral("The %1 \"%2\" holds characters that a character set "
@@ -87,7 +86,7 @@ void loadCharacterSetFile(TStitch& stitch, const QString& path)
         if (!ok || code < 0 || code > 0xFFFF)
             throw QuillError(QStringLiteral("Character set file \"%1\", line %2: \"%3\" is not a "
                                             "character code (a whole number from 0 to 65535)."),
-                         {shownPath(path), QString::number(i + 1), lines.at(i)});
+                             {shownPath(path), QString::number(i + 1), lines.at(i)});
         info.characters.append(characterSetChar(code));
     }
 
@@ -109,7 +108,8 @@ void loadCharacterSets(TStitch& stitch, QStringList* errors)
 {
     stitch.characters = CharacterCatalogue();
     // The user's sets and the shipped ones, a user's file hiding the shipped file of its name.
-    QList<DataFolders::Entry> files = dataFolders(stitch).list(DataKind::Characters, {QStringLiteral("*.chr")});
+    QList<DataFolders::Entry> files = dataFolders(stitch).list(DataKind::Characters,
+                                                               {QStringLiteral("*.chr")});
     std::sort(files.begin(), files.end(), [](const DataFolders::Entry& a, const DataFolders::Entry& b) {
         return QString::compare(a.name, b.name, Qt::CaseSensitive) < 0;
     });

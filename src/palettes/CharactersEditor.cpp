@@ -111,16 +111,11 @@ bool TMyFile::saveInto(const QString& path)
 // ---------------------------------------------------------------------------------------------
 // The editor
 
-CharactersEditor::CharactersEditor(TStitch& stitch, QStringList fonts,
-                                   CharactersEditorPrompts& prompts)
+CharactersEditor::CharactersEditor(TStitch& stitch, QStringList fonts, CharactersEditorPrompts& prompts)
     : m_stitch(stitch), m_fonts(std::move(fonts)), m_prompts(prompts), m_file(*this)
-{
-}
+{ }
 
-QStringList CharactersEditor::installedFonts()
-{
-    return QFontDatabase::families();
-}
+QStringList CharactersEditor::installedFonts() { return QFontDatabase::families(); }
 
 QList<int> CharactersEditor::offeredCodes(int lastCode)
 {
@@ -132,10 +127,7 @@ QList<int> CharactersEditor::offeredCodes(int lastCode)
     return codes;
 }
 
-QString CharactersEditor::tr(const QString& text) const
-{
-    return m_stitch.translate(text);
-}
+QString CharactersEditor::tr(const QString& text) const { return m_stitch.translate(text); }
 
 void CharactersEditor::setFontName(const QString& name)
 {
@@ -240,10 +232,12 @@ bool CharactersEditor::openClicked()
     // The user's sets when there are any, else the shipped ones.
     const DataFolders folders = dataFolders(m_stitch);
     const QString user = folders.userFolder(DataKind::Characters);
-    const bool userSets = !user.isEmpty() && !QDir(user).entryList({QStringLiteral("*.chr")}, QDir::Files).isEmpty();
-    const QString path = m_prompts.chooseOpenFile(userSets || folders.shippedFolder(DataKind::Characters).isEmpty()
-                                                      ? m_stitch.CharactersPath
-                                                      : folders.shippedFolder(DataKind::Characters));
+    const bool userSets = !user.isEmpty()
+        && !QDir(user).entryList({QStringLiteral("*.chr")}, QDir::Files).isEmpty();
+    const QString path = m_prompts.chooseOpenFile(
+        userSets || folders.shippedFolder(DataKind::Characters).isEmpty()
+            ? m_stitch.CharactersPath
+            : folders.shippedFolder(DataKind::Characters));
     if (path.isEmpty())
         return false;
     return openFile(path);

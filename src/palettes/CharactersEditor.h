@@ -22,7 +22,7 @@ public:
     // A warning that the user confirms (the missing name, a failed read or write).
     virtual void showMessage(const QString& text) = 0;
     // The name field should take the focus (a name is missing).
-    virtual void focusName() {}
+    virtual void focusName() { }
     // The unsaved-changes question with Yes, No and Cancel.
     virtual Answer askYesNoCancel(const QString& text) = 0;
     // A file to open, starting in `folder`; empty when cancelled.
@@ -37,7 +37,7 @@ class TMyFile
 {
 public:
     // Create: not saved, no file name.
-    explicit TMyFile(CharactersEditor& editor) : m_editor(editor) {}
+    explicit TMyFile(CharactersEditor& editor) : m_editor(editor) { }
 
     void NewFile();
     void OpenFile(const QString& fileName);

@@ -60,8 +60,7 @@ bool CmykDialog::setEditText(int row, const QString& text)
         valid = ok && values[i] >= 0 && values[i] <= 100;
     }
     if (valid) {
-        const TCMYK e = makeCmyk(quint8(values[0]), quint8(values[1]), quint8(values[2]),
-                                 quint8(values[3]));
+        const TCMYK e = makeCmyk(quint8(values[0]), quint8(values[1]), quint8(values[2]), quint8(values[3]));
         m_stitch.CMYK.insert(cmykTableKey(r.Color), e);
         r.NewCMYKColor = text;
         r.NewRGBColor = rgbText(e.RGBColor);
@@ -73,7 +72,4 @@ bool CmykDialog::setEditText(int row, const QString& text)
     return true;
 }
 
-void CmykDialog::save() const
-{
-    saveCmykTable(m_stitch);
-}
+void CmykDialog::save() const { saveCmykTable(m_stitch); }

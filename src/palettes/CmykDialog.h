@@ -28,7 +28,7 @@ class CmykDialog
 public:
     enum Column { colColor, colName, colRGB, colCMYK, colNewCMYK, kColumnCount };
 
-    explicit CmykDialog(TStitch& stitch) : m_stitch(stitch) {}
+    explicit CmykDialog(TStitch& stitch) : m_stitch(stitch) { }
 
     // FormShow: rebuilds the rows from the design colour table and the CMYK table.
     void FormShow();

@@ -74,12 +74,12 @@ struct IniSection
 class WarningSink
 {
 public:
-    WarningSink(QStringList* out, QString fileName) : m_out(out), m_file(std::move(fileName)) {}
+    WarningSink(QStringList* out, QString fileName) : m_out(out), m_file(std::move(fileName)) { }
     ~WarningSink()
     {
         if (m_out && m_dropped > 0)
-            m_out->append(QStringLiteral("\"%1\": %2 more problems were not listed.")
-                              .arg(m_file).arg(m_dropped));
+            m_out->append(
+                QStringLiteral("\"%1\": %2 more problems were not listed.").arg(m_file).arg(m_dropped));
     }
     void add(const QString& where, const QString& what)
     {
@@ -105,8 +105,8 @@ QString sectionRef(const IniSection& s) { return QStringLiteral("section [%1]").
 // "color" followed by a number without leading zeros, or 0.
 qint64 colorSectionNumber(const QString& lowerName)
 {
-    if (!lowerName.startsWith(QLatin1String("color")) || lowerName.size() == 5
-        || lowerName.size() > 15 || lowerName.at(5) == u'0')
+    if (!lowerName.startsWith(QLatin1String("color")) || lowerName.size() == 5 || lowerName.size() > 15
+        || lowerName.at(5) == u'0')
         return 0;
     qint64 n = 0;
     for (QChar ch : QStringView(lowerName).mid(5)) {
@@ -133,10 +133,7 @@ ColorKey cmykToRgb(int c, int m, int y, int k)
     return makeColorKey(channel(c, k), channel(m, k), channel(y, k));
 }
 
-TCMYK makeCmyk(quint8 c, quint8 m, quint8 y, quint8 k)
-{
-    return TCMYK{c, m, y, k, cmykToRgb(c, m, y, k)};
-}
+TCMYK makeCmyk(quint8 c, quint8 m, quint8 y, quint8 k) { return TCMYK{c, m, y, k, cmykToRgb(c, m, y, k)}; }
 
 TCMYK rgbToCmyk(ColorKey color)
 {
@@ -193,7 +190,8 @@ QString cmykSavePath(const TStitch& stitch)
 {
     const DataFolders folders = dataFolders(stitch);
     const QString existing = cmykFileIn(folders.userFolder(DataKind::Cmyk));
-    return !existing.isEmpty() ? existing : folders.writePath(DataKind::Cmyk, QString::fromLatin1(kCmykFileName));
+    return !existing.isEmpty() ? existing
+                               : folders.writePath(DataKind::Cmyk, QString::fromLatin1(kCmykFileName));
 }
 
 CmykTable parseCmykTable(const QByteArray& bytes, const QString& fileName, QStringList* warnings)
@@ -216,17 +214,19 @@ CmykTable parseCmykTable(const QByteArray& bytes, const QString& fileName, QStri
             const qsizetype close = line.indexOf(u']');
             const QString name = close < 0 ? QString() : line.mid(1, close - 1).trimmed().toString();
             if (name.isEmpty()) {
-                warn.add(lineRef(lineNo), QStringLiteral("\"%1\" is not a section name; the "
-                                                         "keys below it are ignored.")
-                                              .arg(line.toString()));
+                warn.add(lineRef(lineNo),
+                         QStringLiteral("\"%1\" is not a section name; the "
+                                        "keys below it are ignored.")
+                             .arg(line.toString()));
                 current = -1;
                 continue;
             }
             const QString lower = name.toLower();
             if (sectionIndex.contains(lower)) {
-                warn.add(lineRef(lineNo), QStringLiteral("section [%1] appears again; only the "
-                                                         "first one is read.")
-                                              .arg(name));
+                warn.add(lineRef(lineNo),
+                         QStringLiteral("section [%1] appears again; only the "
+                                        "first one is read.")
+                             .arg(name));
                 current = -1;
                 continue;
             }
@@ -262,10 +262,11 @@ CmykTable parseCmykTable(const QByteArray& bytes, const QString& fileName, QStri
         if (auto it = main.keys.constFind(QStringLiteral("count")); it != main.keys.cend()) {
             const auto n = parseIniInteger(it->text);
             if (!n || *n < 0) {
-                warn.add(sectionRef(main), QStringLiteral("\"count\" value \"%1\" is not a "
-                                                          "number of entries; every colour "
-                                                          "section is read.")
-                                               .arg(it->text));
+                warn.add(sectionRef(main),
+                         QStringLiteral("\"count\" value \"%1\" is not a "
+                                        "number of entries; every colour "
+                                        "section is read.")
+                             .arg(it->text));
                 countKnown = false;
             } else {
                 count = *n;
@@ -282,8 +283,7 @@ CmykTable parseCmykTable(const QByteArray& bytes, const QString& fileName, QStri
             continue;
         if (countKnown && n > count) {
             warn.add(sectionRef(sections[i]),
-                     QStringLiteral("the section lies beyond \"count\" %1 and is ignored.")
-                         .arg(count));
+                     QStringLiteral("the section lies beyond \"count\" %1 and is ignored.").arg(count));
             continue;
         }
         numbered.append({n, i});
@@ -317,13 +317,12 @@ CmykTable parseCmykTable(const QByteArray& bytes, const QString& fileName, QStri
             return true;
         };
         qint64 rgb = 0, c = 0, m = 0, y = 0, k = 0;
-        if (!number("rgb", &rgb) || !number("CValue", &c) || !number("MValue", &m)
-            || !number("YValue", &y) || !number("KValue", &k))
+        if (!number("rgb", &rgb) || !number("CValue", &c) || !number("MValue", &m) || !number("YValue", &y)
+            || !number("KValue", &k))
             continue;
         // rgb holds red in bits 16-23, green in 8-15 and blue in 0-7: a pixel value already.
         const TColor32 key = TColor32(rgb & 0xFFFFFF) | 0xFF000000u;
-        table.insert(key, makeCmyk(quint8(c & 0xFF), quint8(m & 0xFF), quint8(y & 0xFF),
-                                   quint8(k & 0xFF)));
+        table.insert(key, makeCmyk(quint8(c & 0xFF), quint8(m & 0xFF), quint8(y & 0xFF), quint8(k & 0xFF)));
     }
     return table;
 }
@@ -338,8 +337,8 @@ void loadCmykTable(TStitch& stitch, QStringList* warnings)
     const QString shown = QDir::toNativeSeparators(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (warnings)
-            warnings->append(QStringLiteral("Cannot read the CMYK table \"%1\": %2")
-                                 .arg(shown, file.errorString()));
+            warnings->append(
+                QStringLiteral("Cannot read the CMYK table \"%1\": %2").arg(shown, file.errorString()));
         return;
     }
     stitch.CMYK = parseCmykTable(file.readAll(), shown, warnings);
@@ -364,6 +363,5 @@ QByteArray cmykTableBytes(const CmykTable& table)
 
 void saveCmykTable(const TStitch& stitch)
 {
-    writeFileSafely(cmykSavePath(stitch), cmykTableBytes(stitch.CMYK),
-                    QStringLiteral("CMYK table"));
+    writeFileSafely(cmykSavePath(stitch), cmykTableBytes(stitch.CMYK), QStringLiteral("CMYK table"));
 }

@@ -44,8 +44,7 @@ using CmykTable = OrderedMap<TColor32, TCMYK>;
 // or value that is not a number, a count larger than the colour sections present) is skipped
 // and described in `warnings`, each naming `fileName` and the section or line; the good
 // entries are still read. The table holds no more entries than the file has sections.
-CmykTable parseCmykTable(const QByteArray& bytes, const QString& fileName,
-                         QStringList* warnings = nullptr);
+CmykTable parseCmykTable(const QByteArray& bytes, const QString& fileName, QStringList* warnings = nullptr);
 
 // Replaces stitch.CMYK with the table of "cmyk.ini"; a missing file gives an empty table.
 void loadCmykTable(TStitch& stitch, QStringList* warnings = nullptr);

@@ -11,14 +11,14 @@ double colorDistance(int a1, int a2, int a3, int b1, int b2, int b3)
 
 double matchingDistance(ColorKey a, ColorKey b)
 {
-    return colorDistance(int(kBlueOf(a)), int(kGreenOf(a)), int(kRedOf(a)), int(kBlueOf(b)),
-                         int(kGreenOf(b)), int(kRedOf(b)));
+    return colorDistance(int(kBlueOf(a)), int(kGreenOf(a)), int(kRedOf(a)), int(kBlueOf(b)), int(kGreenOf(b)),
+                         int(kRedOf(b)));
 }
 
 double ditheringDistance(ColorKey a, ColorKey b)
 {
-    return colorDistance(int(kRedOf(a)), int(kGreenOf(a)), int(kBlueOf(a)), int(kRedOf(b)),
-                         int(kGreenOf(b)), int(kBlueOf(b)));
+    return colorDistance(int(kRedOf(a)), int(kGreenOf(a)), int(kBlueOf(a)), int(kRedOf(b)), int(kGreenOf(b)),
+                         int(kBlueOf(b)));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -67,14 +67,8 @@ ColorPoint okLabFromLms(double l, double m, double s)
 
 constexpr double kPi = 3.14159265358979323846;
 
-inline double degrees(double radians)
-{
-    return radians * 180.0 / kPi;
-}
-inline double radians(double degrees)
-{
-    return degrees * kPi / 180.0;
-}
+inline double degrees(double radians) { return radians * 180.0 / kPi; }
+inline double radians(double degrees) { return degrees * kPi / 180.0; }
 
 } // namespace
 
@@ -113,10 +107,7 @@ std::optional<ColorMetric> colorMetricFromName(const QString& name)
     return std::nullopt;
 }
 
-double srgbToLinear(int channel)
-{
-    return linearTable().v[std::clamp(channel, 0, 255)];
-}
+double srgbToLinear(int channel) { return linearTable().v[std::clamp(channel, 0, 255)]; }
 
 ColorPoint okLabFromLinearSrgb(double r, double g, double b)
 {
@@ -213,9 +204,12 @@ double ciede2000(const ColorPoint& lab1, const ColorPoint& lab2)
 ColorPoint metricPoint(ColorKey k, ColorMetric metric)
 {
     switch (metric) {
-    case ColorMetric::OkLab: return okLabOf(k);
-    case ColorMetric::Ciede2000: return cieLabOf(k);
-    case ColorMetric::Rgb: break;
+    case ColorMetric::OkLab:
+        return okLabOf(k);
+    case ColorMetric::Ciede2000:
+        return cieLabOf(k);
+    case ColorMetric::Rgb:
+        break;
     }
     return {double(kBlueOf(k)), double(kGreenOf(k)), double(kRedOf(k))};
 }
@@ -227,12 +221,15 @@ double pointDistance(const ColorPoint& p, const ColorPoint& q, ColorMetric metri
         const double dl = p.L - q.L, da = p.a - q.a, db = p.b - q.b;
         return std::sqrt(dl * dl + da * da + db * db);
     }
-    case ColorMetric::Ciede2000: return ciede2000(p, q);
-    case ColorMetric::Rgb: break;
+    case ColorMetric::Ciede2000:
+        return ciede2000(p, q);
+    case ColorMetric::Rgb:
+        break;
     }
     const double m = (p.L + q.L) / 2.0;
     const double d1 = q.L - p.L, d2 = q.a - p.a, d3 = q.b - p.b;
-    return std::sqrt((2.0 + m / 256.0) * (d1 * d1) + 4.0 * (d2 * d2) + (2.0 + (255.0 - m) / 256.0) * (d3 * d3));
+    return std::sqrt((2.0 + m / 256.0) * (d1 * d1) + 4.0 * (d2 * d2)
+                     + (2.0 + (255.0 - m) / 256.0) * (d3 * d3));
 }
 
 double colorDifference(ColorKey a, ColorKey b, ColorMetric metric)
@@ -291,11 +288,9 @@ inline void channelRange(int v, int lo, int hi, qint64& nearSq, qint64& farSq)
 
 NearestColorSearch::NearestColorSearch(const ColorTable& table, ColorMetric metric)
     : NearestColorSearch(table.keys(), metric)
-{
-}
+{ }
 
-NearestColorSearch::NearestColorSearch(const QList<ColorKey>& keys, ColorMetric metric)
-    : m_metric(metric)
+NearestColorSearch::NearestColorSearch(const QList<ColorKey>& keys, ColorMetric metric) : m_metric(metric)
 {
     m_keys.assign(keys.begin(), keys.end());
     m_points.reserve(m_keys.size());

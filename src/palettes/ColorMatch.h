@@ -126,8 +126,8 @@ private:
     const int* cellList(ColorKey c, int& count) const;
 
     ColorMetric m_metric = ColorMetric::Rgb;
-    std::vector<ColorKey> m_keys; // in table order
-    std::vector<ColorPoint> m_points; // the keys' points, in table order
+    std::vector<ColorKey> m_keys;                   // in table order
+    std::vector<ColorPoint> m_points;               // the keys' points, in table order
     std::unordered_map<ColorKey, int> m_firstIndex; // key -> its first position (perceptual)
     // OKLab: (L, position) sorted by L. A point's distance is at least its difference in L,
     // so the scan goes outwards from the query's L and stops where that alone is too far.

@@ -2,7 +2,7 @@
 
 namespace {
 bool isBlank(QChar c) { return c.unicode() >= 1 && c.unicode() <= 32; }
-}
+} // namespace
 
 QStringList splitDelimitedFields(const QString& line, QChar delimiter, QChar quote)
 {

@@ -47,10 +47,7 @@ PaletteEditor::PaletteEditor(TStitch& stitch, PaletteEditorPrompts& prompts)
     openNew();
 }
 
-QString PaletteEditor::tr(const QString& text) const
-{
-    return m_stitch.translate(text);
-}
+QString PaletteEditor::tr(const QString& text) const { return m_stitch.translate(text); }
 
 // ---------------------------------------------------------------------------------------------
 // Opening
@@ -184,8 +181,8 @@ bool PaletteEditor::canUp() const
 
 bool PaletteEditor::canDown() const
 {
-    return m_state == emIdle && !m_palette.isEmpty() && m_last >= 0
-           && m_last < m_palette.size() - 1 && m_sort == sortByPalette;
+    return m_state == emIdle && !m_palette.isEmpty() && m_last >= 0 && m_last < m_palette.size() - 1
+        && m_sort == sortByPalette;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -344,9 +341,8 @@ void PaletteEditor::sortList()
     // The first selected colour stays selected at its new place.
     QList<int> order(m_palette.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
-        return sortLess(m_sort, m_palette[a], m_palette[b]);
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [this](int a, int b) { return sortLess(m_sort, m_palette[a], m_palette[b]); });
     QList<TColorInfo> sorted;
     sorted.reserve(m_palette.size());
     int selected = -1;
@@ -446,15 +442,9 @@ bool PaletteEditor::saveInto(bool askList)
     return true;
 }
 
-bool PaletteEditor::actSave()
-{
-    return saveInto(!m_knownFile);
-}
+bool PaletteEditor::actSave() { return saveInto(!m_knownFile); }
 
-bool PaletteEditor::actSaveAs()
-{
-    return saveInto(true);
-}
+bool PaletteEditor::actSaveAs() { return saveInto(true); }
 
 bool PaletteEditor::close()
 {
@@ -474,8 +464,7 @@ bool PaletteEditor::close()
         // another palette's name and version: then the palette list dialog asks as "Save" does.
         const DataFolders folders = dataFolders(m_stitch);
         const QList<PaletteFileRow> rows = PaletteList::readPalettes(folders);
-        const auto step = PaletteList::okStep(rows, folders, m_fileName, m_name,
-                                              m_version, false);
+        const auto step = PaletteList::okStep(rows, folders, m_fileName, m_name, m_version, false);
         if (step != PaletteList::OkStep::Accept && !saveThroughList())
             return false;
     }
@@ -489,8 +478,7 @@ bool PaletteEditor::close()
 // ---------------------------------------------------------------------------------------------
 // Picking
 
-std::optional<ColorKey> PaletteEditor::averageSquare(const QImage& picture, const QPoint& center,
-                                                     int size)
+std::optional<ColorKey> PaletteEditor::averageSquare(const QImage& picture, const QPoint& center, int size)
 {
     const int half = std::max(size, 0) / 2;
     const int x0 = std::max(center.x() - half, 0);
@@ -546,6 +534,5 @@ std::optional<ColorKey> PaletteEditor::parseRgbText(const QString& text)
         if (v[i] < 0)
             return std::nullopt;
     }
-    return makeColorKey(quint32(v[0] * 16 + v[1]), quint32(v[2] * 16 + v[3]),
-                        quint32(v[4] * 16 + v[5]));
+    return makeColorKey(quint32(v[0] * 16 + v[1]), quint32(v[2] * 16 + v[3]), quint32(v[4] * 16 + v[5]));
 }

@@ -31,7 +31,7 @@ public:
     // The unsaved-changes question with Yes, No and Cancel.
     virtual Answer askYesNoCancel(const QString& text) = 0;
     // A field of the colour settings should take the focus.
-    virtual void focusField(Field) {}
+    virtual void focusField(Field) { }
     // The palette list dialog in save mode, started with the three values; on OK they hold
     // what the user entered. False when it was cancelled.
     virtual bool choosePaletteFile(QString& fileName, QString& name, QString& version) = 0;
@@ -48,7 +48,7 @@ public:
     struct Fields
     {
         ColorKey swatch = kGrey;
-        QString rgb;     // "$RRGGBB"
+        QString rgb; // "$RRGGBB"
         QString name;
         QString number;
         int symbol = -1; // position in the design's character string; -1 shows nothing
@@ -140,8 +140,7 @@ public:
     bool pickColor(const QImage& picture, const QPoint& center, int size);
     // The average red, green and blue (sum div count) of the pixels of the square from
     // center - size div 2 to center + size div 2, both included, that lie inside the picture.
-    static std::optional<ColorKey> averageSquare(const QImage& picture, const QPoint& center,
-                                                 int size);
+    static std::optional<ColorKey> averageSquare(const QImage& picture, const QPoint& center, int size);
 
     // --- texts ---
     // "$" and two upper-case hexadecimal digits each for red, green and blue.
@@ -196,8 +195,7 @@ inline const char* const kNumberExists = "A color with same number already exist
 inline const char* const kRgbExists = "A color with same RGB values already exists";
 inline const char* const kSymbolInUse = "The Symbol is already in use, continue anyway?";
 inline const char* const kSaved = "Palette saved successfully";
-inline const char* const kAvailableNextTime =
-    "Palette will be available next time you start the program";
+inline const char* const kAvailableNextTime = "Palette will be available next time you start the program";
 inline const char* const kChanged = "Palette was changed. Save it now?";
 inline const char* const kEmpty = "Palette is empty";
 inline const char* const kNoName = "The palette needs a name.";

@@ -33,8 +33,7 @@ QStringList readPaletteLines(const QString& path)
         throw QuillError(QStringLiteral("Cannot read the palette file \"%1\": %2"),
                          {shownPath(path), QuillError::translatable(file.errorString())});
     if (bytes.isEmpty())
-        throw QuillError(QStringLiteral("The palette file \"%1\" is empty."),
-                         {shownPath(path)});
+        throw QuillError(QStringLiteral("The palette file \"%1\" is empty."), {shownPath(path)});
     return splitDataLines(decodeDataText(bytes));
 }
 
@@ -78,9 +77,10 @@ qint32 numberField(const QString& text, const char* what, const QString& path, i
 {
     qint32 v = 0;
     if (!parseInt32(text, v))
-        throw QuillError(QStringLiteral("Palette file \"%1\", line %2: the %3 value \"%4\" is not "
-                                        "a whole number between -2147483648 and 2147483647."),
-                         {shownPath(path), QString::number(lineNo), QuillError::translatable(QLatin1String(what)), text});
+        throw QuillError(
+            QStringLiteral("Palette file \"%1\", line %2: the %3 value \"%4\" is not "
+                           "a whole number between -2147483648 and 2147483647."),
+            {shownPath(path), QString::number(lineNo), QuillError::translatable(QLatin1String(what)), text});
     return v;
 }
 
@@ -121,7 +121,7 @@ void checkWritable(const QString& text, const char* what)
         if (c == u'\r' || c == u'\n' || c == u'\0')
             throw QuillError(QStringLiteral("The %1 \"%2\" holds a line break or a NUL character "
                                             "and cannot be written to a palette file."),
-                         {QuillError::translatable(QLatin1String(what)), QString(text).replace(c, u' ')});
+                             {QuillError::translatable(QLatin1String(what)), QString(text).replace(c, u' ')});
     }
     if (decodeCp1252(encodeCp1252(text)) != text)
         throw QuillError(QStringLiteral("The %1 \"%2\" holds characters that a palette file "
@@ -141,8 +141,9 @@ void loadPalettes(TStitch& stitch, QStringList* errors)
     stitch.ColorPalettes = PaletteCatalogue();
     // The user's palettes and the shipped ones, a user's file hiding the shipped file of its name.
     QList<DataFolders::Entry> files = dataFolders(stitch).list(DataKind::Palettes, {QStringLiteral("*.ctb")});
-    std::sort(files.begin(), files.end(),
-              [](const DataFolders::Entry& a, const DataFolders::Entry& b) { return fileNameLess(a.name, b.name); });
+    std::sort(files.begin(), files.end(), [](const DataFolders::Entry& a, const DataFolders::Entry& b) {
+        return fileNameLess(a.name, b.name);
+    });
     for (const DataFolders::Entry& file : files) {
         try {
             loadPaletteFile(stitch, file.path);
@@ -207,10 +208,10 @@ QByteArray paletteFileBytes(const PaletteFileData& data)
         // so that names with quotes and numbers with blanks or commas read back unchanged.
         if (c.colorName != c.colorID)
             line += QLatin1Char('"') + QString(c.colorName).replace(u'"', QLatin1String("\"\""))
-                    + QLatin1Char('"') + sep;
+                + QLatin1Char('"') + sep;
         line += quoteField(c.colorID) + sep + QString::number(kRedOf(c.matchColor)) + sep
-                + QString::number(kGreenOf(c.matchColor)) + sep
-                + QString::number(kBlueOf(c.matchColor)) + sep + QString::number(c.charID);
+            + QString::number(kGreenOf(c.matchColor)) + sep + QString::number(kBlueOf(c.matchColor)) + sep
+            + QString::number(c.charID);
         text += line + QLatin1String("\r\n");
     }
     return encodeCp1252(text);

@@ -50,8 +50,9 @@ namespace {
 
 QList<PaletteFileRow> readRows(QList<DataFolders::Entry> files)
 {
-    std::sort(files.begin(), files.end(),
-              [](const DataFolders::Entry& a, const DataFolders::Entry& b) { return fileNameLess(a.name, b.name); });
+    std::sort(files.begin(), files.end(), [](const DataFolders::Entry& a, const DataFolders::Entry& b) {
+        return fileNameLess(a.name, b.name);
+    });
     QList<PaletteFileRow> rows;
     for (const DataFolders::Entry& file : files) {
         QString first, second;
@@ -110,9 +111,8 @@ Qt::CaseSensitivity fileNameCase()
 #endif
 }
 
-bool paletteVersionExists(const QList<PaletteFileRow>& rows, const QString& fileName,
-                          const QString& name, const QString& version,
-                          Qt::CaseSensitivity fileCase)
+bool paletteVersionExists(const QList<PaletteFileRow>& rows, const QString& fileName, const QString& name,
+                          const QString& version, Qt::CaseSensitivity fileCase)
 {
     for (const PaletteFileRow& row : rows) {
         if (QString::compare(row.fileName, fileName, fileCase) != 0 && row.paletteName == name

@@ -48,9 +48,8 @@ Qt::CaseSensitivity fileNameCase();
 
 // True when a row of another file than `fileName` holds the palette `name` of `version` (name
 // and version compared exactly). Whether a row is the same file follows `fileCase`.
-bool paletteVersionExists(const QList<PaletteFileRow>& rows, const QString& fileName,
-                          const QString& name, const QString& version,
-                          Qt::CaseSensitivity fileCase = fileNameCase());
+bool paletteVersionExists(const QList<PaletteFileRow>& rows, const QString& fileName, const QString& name,
+                          const QString& version, Qt::CaseSensitivity fileCase = fileNameCase());
 
 // A file name that names a file inside the palette folder: not empty before its extension and
 // without folder separators.

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-PalettePopup::PalettePopup(TStitch& stitch) : m_stitch(stitch) {}
+PalettePopup::PalettePopup(TStitch& stitch) : m_stitch(stitch) { }
 
 QStringList PalettePopup::viewItems()
 {
@@ -38,10 +38,9 @@ void PalettePopup::takeSnapshot()
         list.append(s);
     }
     // Stable, so that colours of equal palette order keep the table's order.
-    std::stable_sort(list.begin(), list.end(),
-                     [](const TSimpleColorInfo& a, const TSimpleColorInfo& b) {
-                         return a.orderID < b.orderID;
-                     });
+    std::stable_sort(list.begin(), list.end(), [](const TSimpleColorInfo& a, const TSimpleColorInfo& b) {
+        return a.orderID < b.orderID;
+    });
 }
 
 void PalettePopup::layout(int gridWidth)
@@ -154,10 +153,7 @@ void PaletteFade::startIn()
     m_state = FadingIn;
 }
 
-void PaletteFade::startOut()
-{
-    m_state = FadingOut;
-}
+void PaletteFade::startOut() { m_state = FadingOut; }
 
 PaletteFade::Result PaletteFade::tick()
 {

@@ -25,11 +25,11 @@ struct PaletteCell
     enum Kind { Empty, Swatch };
     enum TextFont { NoText, NumberFont, NameFont, SymbolFont };
 
-    Kind kind = Empty;       // Empty: past the end of the list (hatched)
-    ColorKey color = 0;      // the swatch colour
-    TextFont font = NoText;  // how the text is drawn
-    QString text;            // the number, count or name; the symbol character for SymbolFont
-    bool whiteInk = false;   // text colour: white on dark colours, black on light ones
+    Kind kind = Empty;      // Empty: past the end of the list (hatched)
+    ColorKey color = 0;     // the swatch colour
+    TextFont font = NoText; // how the text is drawn
+    QString text;           // the number, count or name; the symbol character for SymbolFont
+    bool whiteInk = false;  // text colour: white on dark colours, black on light ones
 
     bool operator==(const PaletteCell&) const = default;
 };

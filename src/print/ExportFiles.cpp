@@ -11,10 +11,14 @@
 QString exportTypeCaption(TExportType type)
 {
     switch (type) {
-    case etJPEG: return QStringLiteral(".JPEG");
-    case etBMP: return QStringLiteral(".BMP");
-    case etPNG: return QStringLiteral(".PNG");
-    case etPDF: return QStringLiteral("PDF file");
+    case etJPEG:
+        return QStringLiteral(".JPEG");
+    case etBMP:
+        return QStringLiteral(".BMP");
+    case etPNG:
+        return QStringLiteral(".PNG");
+    case etPDF:
+        return QStringLiteral("PDF file");
     }
     return {};
 }
@@ -22,10 +26,14 @@ QString exportTypeCaption(TExportType type)
 QString exportTypeExtension(TExportType type)
 {
     switch (type) {
-    case etJPEG: return QStringLiteral(".jpeg");
-    case etBMP: return QStringLiteral(".bmp");
-    case etPNG: return QStringLiteral(".png");
-    case etPDF: return QStringLiteral(".pdf");
+    case etJPEG:
+        return QStringLiteral(".jpeg");
+    case etBMP:
+        return QStringLiteral(".bmp");
+    case etPNG:
+        return QStringLiteral(".png");
+    case etPDF:
+        return QStringLiteral(".pdf");
     }
     return {};
 }
@@ -64,7 +72,7 @@ namespace {
 // the number goes (the first "#", or the front).
 struct NamePattern
 {
-    QString stem;  // without the extension
+    QString stem; // without the extension
     qsizetype at = 0;
 };
 
@@ -91,8 +99,7 @@ QString withSlash(const QString& folder)
 
 } // namespace
 
-QStringList exportFileNames(const QString& folder, const QString& fileName, TExportType type,
-                            int pages)
+QStringList exportFileNames(const QString& folder, const QString& fileName, TExportType type, int pages)
 {
     QStringList names;
     if (pages <= 0)
@@ -122,8 +129,7 @@ QStringList existingFiles(const QStringList& paths)
 void makeExportFolder(const QString& folder)
 {
     if (folder.trimmed().isEmpty() || !QDir().mkpath(folder) || !QFileInfo(folder).isDir())
-        throw QuillError(QString::fromLatin1(kFoldernameNotValidNamed),
-                         {QDir::toNativeSeparators(folder)});
+        throw QuillError(QString::fromLatin1(kFoldernameNotValidNamed), {QDir::toNativeSeparators(folder)});
 }
 
 QString defaultExportFolder(const TExportFolderInput& in)
@@ -173,18 +179,21 @@ const char* kPagePictureFailed = "Cannot write the page picture \"%1\": %2.";
 const char* formatOf(TExportType type)
 {
     switch (type) {
-    case etJPEG: return "jpeg";
-    case etBMP: return "bmp";
+    case etJPEG:
+        return "jpeg";
+    case etBMP:
+        return "bmp";
     case etPNG:
-    case etPDF: break;
+    case etPDF:
+        break;
     }
     return "png";
 }
 
 } // namespace
 
-ExportPictureWriter::ExportPictureWriter(const QString& folder, const QString& fileName,
-                                         TExportType type, int quality)
+ExportPictureWriter::ExportPictureWriter(const QString& folder, const QString& fileName, TExportType type,
+                                         int quality)
     : d(std::make_unique<Impl>())
 {
     const QString bad = checkExportFileName(fileName);
@@ -219,10 +228,7 @@ void ExportPictureWriter::add(const QImage& page)
     d->pages.push_back(std::move(file));
 }
 
-int ExportPictureWriter::count() const
-{
-    return int(d->pages.size());
-}
+int ExportPictureWriter::count() const { return int(d->pages.size()); }
 
 QStringList ExportPictureWriter::fileNames() const
 {

@@ -30,8 +30,7 @@ QString checkExportFileName(const QString& fileName);
 
 // The export's file names: the first "#" of `fileName` (or its front) receives the page number
 // filled with "0" to the digits of `pages`, the extension follows `type`; each in `folder`.
-QStringList exportFileNames(const QString& folder, const QString& fileName, TExportType type,
-                            int pages);
+QStringList exportFileNames(const QString& folder, const QString& fileName, TExportType type, int pages);
 // Those of `paths` that exist already (the dialog asks once before replacing them).
 QStringList existingFiles(const QStringList& paths);
 
@@ -45,11 +44,11 @@ void makeExportFolder(const QString& folder);
 // (the design's folder when nothing is shown yet).
 struct TExportFolderInput
 {
-    QString current;          // the folder field's text
+    QString current; // the folder field's text
     bool fileNameAssigned = false;
     bool fileSaved = false;
-    QString designFile;       // the design's file name with its folder
-    QStringList recentFiles;  // most recent first
+    QString designFile;      // the design's file name with its folder
+    QStringList recentFiles; // most recent first
     QString savePath;
 };
 QString defaultExportFolder(const TExportFolderInput& in);
@@ -67,8 +66,7 @@ class ExportPictureWriter
 public:
     // Checks the name (QuillError kFilenameNotValid) and makes the folder (QuillError
     // kFoldernameNotValid). `quality` is the JPEG quality (0..100).
-    ExportPictureWriter(const QString& folder, const QString& fileName, TExportType type,
-                        int quality);
+    ExportPictureWriter(const QString& folder, const QString& fileName, TExportType type, int quality);
     ~ExportPictureWriter();
     ExportPictureWriter(const ExportPictureWriter&) = delete;
     ExportPictureWriter& operator=(const ExportPictureWriter&) = delete;

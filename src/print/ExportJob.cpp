@@ -40,8 +40,7 @@ void checkPageMemory(qint64 width, qint64 height, qint64 available)
                          {QString::number(width), QString::number(height)});
 }
 
-QStringList exportPages(PrintJob& job, const TExportRequest& request,
-                        const PrintJob::Progress& progress)
+QStringList exportPages(PrintJob& job, const TExportRequest& request, const PrintJob::Progress& progress)
 {
     const TPreview& preview = job.input().preview;
     if (preview.pageTooSmall)

@@ -81,13 +81,15 @@ void sortKeyList(QList<TMyColor>& keys, const ColorTable& colors, PatternDocumen
                 return x < y;
             return QString::compare(l.colorName, r.colorName, Qt::CaseSensitive) < 0;
         }
-        case PatternDocument::csNumber: return compareTexts(l.colorID, r.colorID) < 0;
+        case PatternDocument::csNumber:
+            return compareTexts(l.colorID, r.colorID) < 0;
         case PatternDocument::csUsage:
             if (l.colorCount != r.colorCount)
                 return l.colorCount > r.colorCount;
             return l.orderID < r.orderID;
         case PatternDocument::csPalette:
-        default: return l.orderID < r.orderID;
+        default:
+            return l.orderID < r.orderID;
         }
     };
     // Stable: a mixed order of numbers and texts is no strict order, and equal entries keep
@@ -151,8 +153,8 @@ TLayoutInput layoutInputFor(const PatternDocument& doc, const QList<TMyColor>& k
     in.hasBackOrRhodes = !doc.DesignBackStitches.isEmpty() || !doc.DesignRhodes.empty();
     in.knittingMode = doc.KnittingMode;
     in.keyCount = qint32(keys.size());
-    in.backKeyCount = qint32(std::count_if(keys.begin(), keys.end(),
-                                           [](const TMyColor& k) { return k.ColorType == ctBack; }));
+    in.backKeyCount = qint32(
+        std::count_if(keys.begin(), keys.end(), [](const TMyColor& k) { return k.ColorType == ctBack; }));
     in.hasFrenchKnots = !doc.DesignFrenchKnots.isEmpty();
     in.stitchListLength = qint32(steps.size());
     in.thickLines = st.thickLines;

@@ -70,10 +70,7 @@ QColor PagePainter::State::light(ColorKey c)
     return QColor(half(kRedOf(c)), half(kGreenOf(c)), half(kBlueOf(c)));
 }
 
-const TColorInfo* PagePainter::State::colorInfo(ColorKey c) const
-{
-    return ctx.stitch.Colors.find(c);
-}
+const TColorInfo* PagePainter::State::colorInfo(ColorKey c) const { return ctx.stitch.Colors.find(c); }
 
 QString PagePainter::State::usedSymbol(ColorKey c) const
 {
@@ -81,8 +78,7 @@ QString PagePainter::State::usedSymbol(ColorKey c) const
     if (!info)
         return {};
     const TCharacters& chars = ctx.stitch.chars;
-    if (info->charID < 0 || info->charID >= chars.CharsUsed.size()
-        || chars.CharsUsed[info->charID] == 0)
+    if (info->charID < 0 || info->charID >= chars.CharsUsed.size() || chars.CharsUsed[info->charID] == 0)
         return {};
     return symbols.of(c);
 }
@@ -182,8 +178,8 @@ void PagePainter::State::drawFooter(int pageNum)
         return;
     const TPreview& p = pv();
     painter().setFont(sans(12));
-    const QString text = tr(QStringLiteral("Page")) + QStringLiteral(": ")
-        + QString::number(pageNum) + QLatin1Char('/') + QString::number(p.pageNumber);
+    const QString text = tr(QStringLiteral("Page")) + QStringLiteral(": ") + QString::number(pageNum)
+        + QLatin1Char('/') + QString::number(p.pageNumber);
     const int cx = textExtent(text).width();
     // Half-way down the strip the layout left free, which lies above the bottom border only
     // while the border is on. Picture pages count their strip in pixels, narrower than 5 mm
@@ -234,8 +230,7 @@ void PagePainter::State::drawKeyEntry(const TMyColor& entry, const QRect& rect)
     const qint64 bags = bagsFor(amount, ctx.stitch.BagSize);
     textOut(Rnd(30 * v.mmPx) + rect.left(), rect.top(), QString::number(amount), Qt::black, true);
     textOut(Rnd(45 * v.mmPx) + rect.left(), rect.top(),
-            QString::number(bags) + QLatin1Char(' ') + tr(QStringLiteral("Bag(s)")), Qt::black,
-            true);
+            QString::number(bags) + QLatin1Char(' ') + tr(QStringLiteral("Bag(s)")), Qt::black, true);
     target.markUsed();
 }
 
@@ -253,8 +248,7 @@ void PagePainter::beginJob()
     m_state->real.reset();
     if (m_ctx.options.realMode)
         m_state->real = std::make_unique<RealModeTextures>(
-            m_ctx.doc, m_ctx.stitch,
-            QSize(Rnd(m_ctx.preview.gridWidthPx), Rnd(m_ctx.preview.gridHeightPx)),
+            m_ctx.doc, m_ctx.stitch, QSize(Rnd(m_ctx.preview.gridWidthPx), Rnd(m_ctx.preview.gridHeightPx)),
             m_ctx.options.cmyk);
 }
 

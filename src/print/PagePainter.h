@@ -23,8 +23,8 @@ struct PrintContext
     const TStitch& stitch;
     const TPreview& preview;
     const TPrintOptions& options;
-    const QList<TMyColor>& keys;           // sorted
-    const QList<TStitchListItem>& steps;   // when the stitch-steps list is chosen
+    const QList<TMyColor>& keys;         // sorted
+    const QList<TStitchListItem>& steps; // when the stitch-steps list is chosen
 };
 
 // Where pages are drawn: the print job's printer, page pictures or PDF writer.

@@ -36,10 +36,7 @@ void verticalLine(QPainter& p, int y0, int y1, int x, int w)
 }
 
 // An ellipse in the box from (l, t) to (r, b), right and bottom outside the box.
-void boxEllipse(QPainter& p, int l, int t, int r, int b)
-{
-    p.drawEllipse(QRect(l, t, r - l - 1, b - t - 1));
-}
+void boxEllipse(QPainter& p, int l, int t, int r, int b) { p.drawEllipse(QRect(l, t, r - l - 1, b - t - 1)); }
 
 bool hasBackOrRhodes(const PatternDocument& doc)
 {
@@ -49,8 +46,8 @@ bool hasBackOrRhodes(const PatternDocument& doc)
 // A knot on the right or bottom border line of a page belongs to the next page.
 bool knotOnPage(const TMyPage& pg, QPoint gp)
 {
-    return gp.x() >= 2 * pg.cellXFirst && gp.x() < 2 * pg.cellXLast + 2
-        && gp.y() >= 2 * pg.cellYFirst && gp.y() < 2 * pg.cellYLast + 2;
+    return gp.x() >= 2 * pg.cellXFirst && gp.x() < 2 * pg.cellXLast + 2 && gp.y() >= 2 * pg.cellYFirst
+        && gp.y() < 2 * pg.cellYLast + 2;
 }
 
 void drawGrid(PagePainter::State& st)
@@ -147,8 +144,8 @@ void drawCells(PagePainter::State& st)
                             p.fillRect(f, PagePainter::State::light(c));
                         p.setPen(QPen(keyToQColor(c), 1));
                         p.setBrush(keyToQColor(c));
-                        boxEllipse(p, f.left(), Rnd(f.top() + v.ThickLinesPx / 8),
-                                   f.right() + 1, f.bottom() + 1);
+                        boxEllipse(p, f.left(), Rnd(f.top() + v.ThickLinesPx / 8), f.right() + 1,
+                                   f.bottom() + 1);
                     }
                 }
             }
@@ -162,8 +159,8 @@ void drawCells(PagePainter::State& st)
                 + stitch.PrintPosLeft;
             // The extent is the font's own box (ascent and descent), so centring it centres
             // the glyph; no fixed lift is needed.
-            const int sy = Rnd(j * v.gridHeightPx + 1) + Rnd(v.gridHeightPx - e.height()) / 2
-                + st.U - stitch.PrintPosTop;
+            const int sy = Rnd(j * v.gridHeightPx + 1) + Rnd(v.gridHeightPx - e.height()) / 2 + st.U
+                - stitch.PrintPosTop;
             st.drawSymbolAt(font, symbol, QPoint(sx, sy), st.inkOn(c));
         }
     }
@@ -248,8 +245,8 @@ QPoint gridPixel(const TPreview& v, QPoint gp)
 // their first stitch only, as their stitches cross rather than chain.
 enum class Marker { whereChainBegins, yes, no };
 
-void drawStraightStitch(PagePainter::State& st, const StitchFrame& fr, QPoint from, QPoint to,
-                        ColorKey c, Marker marker)
+void drawStraightStitch(PagePainter::State& st, const StitchFrame& fr, QPoint from, QPoint to, ColorKey c,
+                        Marker marker)
 {
     const TPreview& v = st.pv();
     const TPrintOptions& o = st.opt();
@@ -280,8 +277,8 @@ void drawStraightStitch(PagePainter::State& st, const StitchFrame& fr, QPoint fr
             const QSize e = st.symbolExtent(font, symbol);
             // The marker's symbol is an outline: only the cells' symbols are text on a chart,
             // so that a reader finds each cell's colour and nothing that is not a cell.
-            st.drawSymbolAt(font, symbol,
-                            QPoint(cx - e.width() / 2, cy - e.height() / 2), st.inkOn(c), false);
+            st.drawSymbolAt(font, symbol, QPoint(cx - e.width() / 2, cy - e.height() / 2), st.inkOn(c),
+                            false);
         }
     }
     st.lastEnd = b;
@@ -339,8 +336,7 @@ void drawRealChart(PagePainter::State& st)
     const QPoint at(st.S + 1, st.U + 1);
     p.drawImage(at, bitmap);
     const StitchFrame fr = stitchFrame(st);
-    if ((pg.PrintStitches == psBackStitchOnly || pg.PrintStitches == psBoth)
-        && hasBackOrRhodes(doc)) {
+    if ((pg.PrintStitches == psBackStitchOnly || pg.PrintStitches == psBoth) && hasBackOrRhodes(doc)) {
         QList<RealModeTextures::Segment> segments;
         const QPoint corner(fr.left, fr.top);
         auto add = [&](QPoint from, QPoint to, ColorKey c) {
@@ -440,8 +436,7 @@ void drawChartPage(PagePainter::State& st)
         drawQuarters(st);
         drawOverlapTint(st);
     }
-    if (cells && (pg.PrintStitches == psBackStitchOnly || pg.PrintStitches == psBoth)
-        && hasBackOrRhodes(doc))
+    if (cells && (pg.PrintStitches == psBackStitchOnly || pg.PrintStitches == psBoth) && hasBackOrRhodes(doc))
         drawBackStitches(st);
     // Even tiles keep knots off the pages without back stitches too: they would hide symbols.
     const bool knots = !(st.pv().tiles && pg.PrintStitches == psCrossStitchOnly);

@@ -124,8 +124,7 @@ void drawLabel(PagePainter::State& st, const TMyColor& entry, const QRect& label
             p.drawEllipse(box);
         p.restore();
     }
-    st.drawSymbolAt(font, symbol, QPoint(l, t),
-                    v.useColors ? st.inkOn(entry.Color) : QColor(Qt::black));
+    st.drawSymbolAt(font, symbol, QPoint(l, t), v.useColors ? st.inkOn(entry.Color) : QColor(Qt::black));
 
     p.setFont(fittedLabelFont(st, entry.Name, w, h));
     const int nameWidth = st.textExtent(entry.Name).width();
@@ -134,8 +133,8 @@ void drawLabel(PagePainter::State& st, const TMyColor& entry, const QRect& label
     if (info && info->colorID != entry.Name) {
         p.setFont(fittedLabelFont(st, info->colorID, w, h));
         const QSize id = st.textExtent(info->colorID);
-        st.textOut(Rnd(label.left() + (w - id.width()) / 2.0), label.top() + h - id.height(),
-                   info->colorID, Qt::black, true);
+        st.textOut(Rnd(label.left() + (w - id.width()) / 2.0), label.top() + h - id.height(), info->colorID,
+                   Qt::black, true);
     }
 }
 
@@ -249,8 +248,7 @@ void PagePainter::drawStitchSteps()
             const QString symbol = st.printedSymbol(item.Symbol, item.Color);
             const QSize e = st.symbolExtent(symbolFont, symbol);
             const int th = st.textExtent(count).height();
-            st.drawSymbolAt(symbolFont, symbol, QPoint(x, y + (th - e.height()) / 2),
-                            Qt::black);
+            st.drawSymbolAt(symbolFont, symbol, QPoint(x, y + (th - e.height()) / 2), Qt::black);
             x += e.width();
             st.textOut(x, y, QStringLiteral("] ") + item.ColorName, Qt::black, true);
         }
@@ -288,8 +286,7 @@ void PagePainter::drawLabels()
         const int place = i % perPage;
         if (place == 0)
             st.freshPageIfUsed();
-        drawLabel(st, m_ctx.keys.at(i),
-                  labelRect(s, scale, place / perRow, place % perRow));
+        drawLabel(st, m_ctx.keys.at(i), labelRect(s, scale, place / perRow, place % perRow));
         m_target.markUsed();
     }
 }
@@ -318,8 +315,7 @@ void PagePainter::drawContents()
         if (w > 0 && h > 0)
             for (const auto& [pos, page] : v.pages)
                 v.drawPageThumbnail(p, page, QRect(x0 + pos.col * w, y0 + pos.row * h, w, h),
-                                    double(w) / v.pagewidthReal, double(h) / v.pageheightReal,
-                                    m_ctx.options);
+                                    double(w) / v.pagewidthReal, double(h) / v.pageheightReal, m_ctx.options);
     }
     st.drawFooter(firstPageNumber(v, psContents));
     m_target.markUsed();

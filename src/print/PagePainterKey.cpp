@@ -39,16 +39,14 @@ void drawKeysBesideChart(PagePainter::State& st)
             return;
         for (int c = 0; c < pg.keycols; ++c)
             for (int r = 0; r < pg.keycount; ++r)
-                keyPlace(st, c * pg.KeyRestart + r + pg.keyFirst, c * kw, pg.yOffcetPx + r * kh,
-                         true, false);
+                keyPlace(st, c * pg.KeyRestart + r + pg.keyFirst, c * kw, pg.yOffcetPx + r * kh, true, false);
         break;
     case pTop:
         if (!pg.isTop)
             return;
         for (int k = 0; k < pg.keycols; ++k)
             for (int g = 0; g < pg.keycount; ++g)
-                keyPlace(st, k * pg.KeyRestart + g + pg.keyFirst, g * kw, headTop + k * kh, true,
-                         true);
+                keyPlace(st, k * pg.KeyRestart + g + pg.keyFirst, g * kw, headTop + k * kh, true, true);
         break;
     case pRight:
         if (!pg.hasKeys)
@@ -63,8 +61,7 @@ void drawKeysBesideChart(PagePainter::State& st)
             return;
         for (int k = 0; k < pg.keycols; ++k)
             for (int g = 0; g < pg.keycount; ++g)
-                keyPlace(st, k * pg.KeyRestart + g + pg.keyFirst, g * kw, pg.keyOffset + k * kh,
-                         true, false);
+                keyPlace(st, k * pg.KeyRestart + g + pg.keyFirst, g * kw, pg.keyOffset + k * kh, true, false);
         break;
     case pSeparate:
         break;
@@ -82,14 +79,13 @@ void drawKeyPage(PagePainter::State& st)
     if (st.keyOnlyJob())
         y0 += 2 * v.titleHeightPx;
     p.setFont(st.sans(14));
-    st.textOut(x0, y0, st.tr(QStringLiteral("Palette")) + QStringLiteral(": ")
-                           + st.ctx.stitch.colorsname(),
+    st.textOut(x0, y0, st.tr(QStringLiteral("Palette")) + QStringLiteral(": ") + st.ctx.stitch.colorsname(),
                Qt::black, true);
     p.setFont(st.sans(8));
     const int y = y0 + v.titleHeightPx;
     const QString color = st.tr(QStringLiteral("Color"));
-    const QString number = st.tr(QStringLiteral("Order")) + QLatin1Char(' ')
-        + st.tr(QStringLiteral("number")) + QLatin1Char('/');
+    const QString number = st.tr(QStringLiteral("Order")) + QLatin1Char(' ') + st.tr(QStringLiteral("number"))
+        + QLatin1Char('/');
     const QString name = st.tr(QStringLiteral("Color Name"));
     const QString amount = st.tr(QStringLiteral("Amount"));
     const QString bags = st.tr(QStringLiteral("Bags"));
@@ -103,7 +99,6 @@ void drawKeyPage(PagePainter::State& st)
     }
     for (int c = 0; c < pg.keycols; ++c)
         for (int r = 0; r < pg.keycount; ++r)
-            keyPlace(st, c * pg.KeyRestart + r + pg.keyFirst, c * kw, pg.yOffcetPx + r * kh, true,
-                     false);
+            keyPlace(st, c * pg.KeyRestart + r + pg.keyFirst, c * kw, pg.yOffcetPx + r * kh, true, false);
     st.target.markUsed();
 }

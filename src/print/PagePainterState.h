@@ -7,12 +7,12 @@
 #include "PrintTypes.h"
 #include "PrintedSymbols.h"
 
+#include "core/SymbolFont.h"
 #include <QColor>
 #include <QFont>
 #include <QHash>
 #include <QPoint>
 #include <QRawFont>
-#include "core/SymbolFont.h"
 #include <QRect>
 #include <functional>
 #include <memory>
@@ -79,8 +79,7 @@ struct PagePainter::State
     QFont titleFont(double points, bool bold = true, bool italic = false) const;
     // Writes `text` with its top-left at (x, y) in the painter's font; with `opaque` the text's
     // box is first filled white (a white brush behind the text). Returns the text's width.
-    int textOut(int x, int y, const QString& text, const QColor& ink = Qt::black,
-                bool opaque = false);
+    int textOut(int x, int y, const QString& text, const QColor& ink = Qt::black, bool opaque = false);
     QSize textExtent(const QString& text);
 
     // --- symbols ---
@@ -89,8 +88,8 @@ struct PagePainter::State
     QSize symbolExtent(const QRawFont& font, const QString& symbol);
     // With `asText` false the glyph is drawn as an outline on every device, so that text
     // extraction does not find it (a symbol that marks a stitch, not a cell).
-    void drawSymbolAt(const QRawFont& font, const QString& symbol, QPoint topLeft,
-                      const QColor& ink, bool asText = true);
+    void drawSymbolAt(const QRawFont& font, const QString& symbol, QPoint topLeft, const QColor& ink,
+                      bool asText = true);
 
     // --- shared page parts ---
     void drawHeader();

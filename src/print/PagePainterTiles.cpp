@@ -43,10 +43,7 @@ QImage designPicture(const PagePainter::State& st)
     return image;
 }
 
-QString oneDecimal(double v)
-{
-    return QString::number(v, 'f', 1);
-}
+QString oneDecimal(double v) { return QString::number(v, 'f', 1); }
 
 // The chart pages of the first set (without back stitches when there are two sets), and the
 // page that repeats each with the back stitches, by the cell range's corner.
@@ -177,7 +174,8 @@ void drawTileKeyPage(PagePainter::State& st)
         const TColorInfo* info = st.colorInfo(e.Color);
         st.textOut(xBrand, ty, fm.elidedText(brand, Qt::ElideRight, xNumber - xBrand - Rnd(2 * v.mmPx)));
         if (info)
-            st.textOut(xNumber, ty, fm.elidedText(info->colorID, Qt::ElideRight, xName - xNumber - Rnd(2 * v.mmPx)));
+            st.textOut(xNumber, ty,
+                       fm.elidedText(info->colorID, Qt::ElideRight, xName - xNumber - Rnd(2 * v.mmPx)));
         st.textOut(xName, ty, fm.elidedText(e.Name, Qt::ElideRight, xCount - xName - Rnd(14 * v.mmPx)));
         const QString count = QString::number(e.Count);
         st.textOut(xCount - fm.horizontalAdvance(count), ty, count);
@@ -239,10 +237,11 @@ void drawCoverPage(PagePainter::State& st)
     line(st.sans(11, true), QStringLiteral("%1 × %2 ").arg(w).arg(h) + st.tr(QStringLiteral("stitches")));
     for (int count : {14, 16, 18}) {
         const double wi = double(w) / count, hi = fh * h / count;
-        line(info, st.tr(QStringLiteral("Finished size on %1 count fabric")).arg(count) + QStringLiteral(": ")
-                       + oneDecimal(wi * 2.54) + QStringLiteral(" × ") + oneDecimal(hi * 2.54)
-                       + QStringLiteral(" cm, ") + oneDecimal(wi) + QStringLiteral(" × ")
-                       + oneDecimal(hi) + QStringLiteral(" in"));
+        line(info,
+             st.tr(QStringLiteral("Finished size on %1 count fabric")).arg(count) + QStringLiteral(": ")
+                 + oneDecimal(wi * 2.54) + QStringLiteral(" × ") + oneDecimal(hi * 2.54)
+                 + QStringLiteral(" cm, ") + oneDecimal(wi) + QStringLiteral(" × ") + oneDecimal(hi)
+                 + QStringLiteral(" in"));
     }
     qint32 crossColors = 0;
     for (const TMyColor& k : st.ctx.keys)
@@ -268,9 +267,9 @@ void drawCoverPage(PagePainter::State& st)
     for (const MapPage& m : map) {
         const TMyPage& pg = *m.page;
         const int cx0 = pg.cellXFirst + pg.overlapLeft, cy0 = pg.cellYFirst + pg.overlapTop;
-        const QRect block(QPoint(mx + Rnd(cx0 * scale), y + Rnd(cy0 * fh * scale)),
-                          QPoint(mx + Rnd((pg.cellXLast + 1) * scale) - 1,
-                                 y + Rnd((pg.cellYLast + 1) * fh * scale) - 1));
+        const QRect block(
+            QPoint(mx + Rnd(cx0 * scale), y + Rnd(cy0 * fh * scale)),
+            QPoint(mx + Rnd((pg.cellXLast + 1) * scale) - 1, y + Rnd((pg.cellYLast + 1) * fh * scale) - 1));
         p.setPen(QPen(Qt::black, std::max(1, Rnd(v.mmPx / 3))));
         p.setBrush(QColor(0xF2, 0xF2, 0xF2));
         p.drawRect(block);
@@ -278,7 +277,10 @@ void drawCoverPage(PagePainter::State& st)
         if (m.withBack > 0)
             label += QStringLiteral(" / ") + QString::number(m.withBack);
         const QString range = QStringLiteral("%1–%2, %3–%4")
-                                  .arg(cx0 + 1).arg(pg.cellXLast + 1).arg(cy0 + 1).arg(pg.cellYLast + 1);
+                                  .arg(cx0 + 1)
+                                  .arg(pg.cellXLast + 1)
+                                  .arg(cy0 + 1)
+                                  .arg(pg.cellYLast + 1);
         const int lh = fm.height();
         st.textOut(block.center().x() - fm.horizontalAdvance(label) / 2, block.center().y() - lh, label);
         if (fm.horizontalAdvance(range) < block.width())

@@ -1,9 +1,9 @@
 #include "PdfPageTarget.h"
 
+#include "BuildConfig.h"
 #include "TPreview.h"
 #include "core/QuillError.h"
 #include "core/SafeSave.h"
-#include "BuildConfig.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -62,10 +62,7 @@ const char* kPdfFailed = "Cannot write the PDF file \"%1\": %2.";
                      {QDir::toNativeSeparators(path), QuillError::translatable(reason)});
 }
 
-QString producer()
-{
-    return QStringLiteral("Quillmark " QUILLMARK_VERSION);
-}
+QString producer() { return QStringLiteral("Quillmark " QUILLMARK_VERSION); }
 
 // A PDF text string: UTF-16BE with its byte-order mark, in hexadecimal.
 QByteArray pdfText(const QString& s)
@@ -78,31 +75,29 @@ QByteArray pdfText(const QString& s)
     return '<' + utf16.toHex().toUpper() + '>';
 }
 
-QString xmlEscaped(const QString& s)
-{
-    return s.toHtmlEscaped();
-}
+QString xmlEscaped(const QString& s) { return s.toHtmlEscaped(); }
 
 // The document's XMP metadata with the same information as its information dictionary.
 QByteArray xmpMetadata(const PdfInfo& info)
 {
-    const QString xmp = QStringLiteral(
-        "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>\n"
-        "<x:xmpmeta xmlns:x='adobe:ns:meta/'>\n"
-        "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>\n"
-        "<rdf:Description rdf:about='' xmlns:dc='http://purl.org/dc/elements/1.1/'"
-        " xmlns:pdf='http://ns.adobe.com/pdf/1.3/' xmlns:xmp='http://ns.adobe.com/xap/1.0/'>\n"
-        "<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>%1</rdf:li></rdf:Alt></dc:title>\n"
-        "<dc:creator><rdf:Seq><rdf:li>%2</rdf:li></rdf:Seq></dc:creator>\n"
-        "<dc:description><rdf:Alt><rdf:li xml:lang='x-default'>%3</rdf:li></rdf:Alt></dc:description>\n"
-        "<pdf:Producer>%4</pdf:Producer>\n"
-        "<xmp:CreatorTool>%4</xmp:CreatorTool>\n"
-        "</rdf:Description>\n"
-        "</rdf:RDF>\n"
-        "</x:xmpmeta>\n"
-        "<?xpacket end='w'?>")
-                            .arg(xmlEscaped(info.title), xmlEscaped(info.author),
-                                 xmlEscaped(info.subject), xmlEscaped(producer()));
+    const QString xmp =
+        QStringLiteral(
+            "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>\n"
+            "<x:xmpmeta xmlns:x='adobe:ns:meta/'>\n"
+            "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>\n"
+            "<rdf:Description rdf:about='' xmlns:dc='http://purl.org/dc/elements/1.1/'"
+            " xmlns:pdf='http://ns.adobe.com/pdf/1.3/' xmlns:xmp='http://ns.adobe.com/xap/1.0/'>\n"
+            "<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>%1</rdf:li></rdf:Alt></dc:title>\n"
+            "<dc:creator><rdf:Seq><rdf:li>%2</rdf:li></rdf:Seq></dc:creator>\n"
+            "<dc:description><rdf:Alt><rdf:li xml:lang='x-default'>%3</rdf:li></rdf:Alt></dc:description>\n"
+            "<pdf:Producer>%4</pdf:Producer>\n"
+            "<xmp:CreatorTool>%4</xmp:CreatorTool>\n"
+            "</rdf:Description>\n"
+            "</rdf:RDF>\n"
+            "</x:xmpmeta>\n"
+            "<?xpacket end='w'?>")
+            .arg(xmlEscaped(info.title), xmlEscaped(info.author), xmlEscaped(info.subject),
+                 xmlEscaped(producer()));
     return xmp.toUtf8();
 }
 
@@ -119,8 +114,7 @@ QByteArray withPdfInfo(const QByteArray& pdf, const PdfInfo& info)
     const QString trailer = QString::fromLatin1(pdf.mid(trailerAt, startAt - trailerAt));
     const QRegularExpressionMatch root =
         QRegularExpression(QStringLiteral("/Root\\s+(\\d+\\s+\\d+\\s+R)")).match(trailer);
-    const QRegularExpressionMatch size =
-        QRegularExpression(QStringLiteral("/Size\\s+(\\d+)")).match(trailer);
+    const QRegularExpressionMatch size = QRegularExpression(QStringLiteral("/Size\\s+(\\d+)")).match(trailer);
     const QRegularExpressionMatch prev = QRegularExpression(QStringLiteral("startxref\\s+(\\d+)"))
                                              .match(QString::fromLatin1(pdf.mid(startAt, 64)));
     if (!root.hasMatch() || !size.hasMatch() || !prev.hasMatch())
@@ -131,18 +125,17 @@ QByteArray withPdfInfo(const QByteArray& pdf, const PdfInfo& info)
     if (!out.endsWith('\n'))
         out.append('\n');
     const qint64 objectAt = out.size();
-    const QByteArray date = "D:" + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + 'Z';
-    out += QByteArray::number(object) + " 0 obj\n<<\n/Title " + pdfText(info.title)
-        + "\n/Author " + pdfText(info.author) + "\n/Subject " + pdfText(info.subject)
-        + "\n/Creator " + pdfText(producer()) + "\n/Producer " + pdfText(producer())
-        + "\n/CreationDate (" + date + ")\n>>\nendobj\n";
+    const QByteArray date = "D:"
+        + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + 'Z';
+    out += QByteArray::number(object) + " 0 obj\n<<\n/Title " + pdfText(info.title) + "\n/Author "
+        + pdfText(info.author) + "\n/Subject " + pdfText(info.subject) + "\n/Creator " + pdfText(producer())
+        + "\n/Producer " + pdfText(producer()) + "\n/CreationDate (" + date + ")\n>>\nendobj\n";
     const qint64 xrefAt = out.size();
     out += "xref\n0 1\n0000000000 65535 f \n" + QByteArray::number(object) + " 1\n"
         + QByteArray::number(objectAt).rightJustified(10, '0') + " 00000 n \n";
-    out += "trailer\n<<\n/Size " + QByteArray::number(object + 1) + "\n/Root "
-        + root.captured(1).toLatin1() + "\n/Info " + QByteArray::number(object) + " 0 R\n/Prev "
-        + prev.captured(1).toLatin1() + "\n>>\nstartxref\n" + QByteArray::number(xrefAt)
-        + "\n%%EOF\n";
+    out += "trailer\n<<\n/Size " + QByteArray::number(object + 1) + "\n/Root " + root.captured(1).toLatin1()
+        + "\n/Info " + QByteArray::number(object) + " 0 R\n/Prev " + prev.captured(1).toLatin1()
+        + "\n>>\nstartxref\n" + QByteArray::number(xrefAt) + "\n%%EOF\n";
     return out;
 }
 
@@ -163,8 +156,8 @@ PdfPageTarget::PdfPageTarget(const QString& path, const TPreview& preview, const
     // that device pixels are the layout's pixels.
     const QSizeF sizeMM(preview.pagewidthReal * 25.4 / dpi, preview.pageheightReal * 25.4 / dpi);
     const QPageSize pageSize(sizeMM, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
-    d->writer->setPageLayout(QPageLayout(pageSize, QPageLayout::Portrait, QMarginsF(),
-                                         QPageLayout::Millimeter, QMarginsF()));
+    d->writer->setPageLayout(
+        QPageLayout(pageSize, QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter, QMarginsF()));
     if (!d->painter.begin(d->writer.get()))
         pdfFailed(path, QStringLiteral("the PDF writer cannot begin"));
 }
@@ -178,10 +171,7 @@ PdfPageTarget::~PdfPageTarget()
     // The safe save removes its temporary file.
 }
 
-QPainter& PdfPageTarget::painter()
-{
-    return d->painter;
-}
+QPainter& PdfPageTarget::painter() { return d->painter; }
 
 void PdfPageTarget::beginPage()
 {

@@ -5,7 +5,6 @@
 #include "core/PatternDocument.h"
 #include "core/TStitch.h"
 
-
 PrintDialogModel::PrintDialogModel()
 {
     preview.position = pSeparate;
@@ -49,29 +48,52 @@ bool PrintDialogModel::option(TPrintOption o) const
 {
     const TPrintOptions& p = options;
     switch (o) {
-    case poTitle: return p.title;
-    case poDesign: return p.design;
-    case poLegend: return p.legend;
-    case poLabels: return p.labels;
-    case poInfo: return p.info;
-    case poContents: return p.contents;
-    case poStitchList: return p.stitchList;
-    case poInlineBorder: return p.inlineBorder;
-    case poPageNumbers: return p.pageNumbers;
-    case poGridNumbers: return p.gridNumbers;
-    case poBackStitchesSeparate: return p.backStitchesSeparate;
-    case poLegendSize: return p.legendSize;
-    case poUseColors: return p.useColors;
-    case poCMYK: return p.cmyk;
-    case poReal: return p.realMode;
-    case poCircles: return p.asCircles;
-    case poLight: return p.lightAroundCircles;
-    case poBackStitches: return p.backStitches;
-    case poRhodes: return p.rhodes;
-    case poBackSymbol: return p.backSymbol;
-    case poGrid: return p.printGrid;
-    case poSymbols: return p.printSymbols;
-    case poRuler: return p.printRuler;
+    case poTitle:
+        return p.title;
+    case poDesign:
+        return p.design;
+    case poLegend:
+        return p.legend;
+    case poLabels:
+        return p.labels;
+    case poInfo:
+        return p.info;
+    case poContents:
+        return p.contents;
+    case poStitchList:
+        return p.stitchList;
+    case poInlineBorder:
+        return p.inlineBorder;
+    case poPageNumbers:
+        return p.pageNumbers;
+    case poGridNumbers:
+        return p.gridNumbers;
+    case poBackStitchesSeparate:
+        return p.backStitchesSeparate;
+    case poLegendSize:
+        return p.legendSize;
+    case poUseColors:
+        return p.useColors;
+    case poCMYK:
+        return p.cmyk;
+    case poReal:
+        return p.realMode;
+    case poCircles:
+        return p.asCircles;
+    case poLight:
+        return p.lightAroundCircles;
+    case poBackStitches:
+        return p.backStitches;
+    case poRhodes:
+        return p.rhodes;
+    case poBackSymbol:
+        return p.backSymbol;
+    case poGrid:
+        return p.printGrid;
+    case poSymbols:
+        return p.printSymbols;
+    case poRuler:
+        return p.printRuler;
     }
     return false;
 }
@@ -102,13 +124,27 @@ PrintEffect PrintDialogModel::setOption(TPrintOption o, bool on)
     case poLegend:
         p.legend = on;
         return afterPageChoice();
-    case poTitle: p.title = on; return pageOptionEffect();
-    case poInfo: p.info = on; return pageOptionEffect();
-    case poLabels: p.labels = on; return pageOptionEffect();
-    case poInlineBorder: p.inlineBorder = on; return pageOptionEffect();
-    case poContents: p.contents = on; return pageOptionEffect();
-    case poPageNumbers: p.pageNumbers = on; return pageOptionEffect();
-    case poStitchList: p.stitchList = on; return pageOptionEffect();
+    case poTitle:
+        p.title = on;
+        return pageOptionEffect();
+    case poInfo:
+        p.info = on;
+        return pageOptionEffect();
+    case poLabels:
+        p.labels = on;
+        return pageOptionEffect();
+    case poInlineBorder:
+        p.inlineBorder = on;
+        return pageOptionEffect();
+    case poContents:
+        p.contents = on;
+        return pageOptionEffect();
+    case poPageNumbers:
+        p.pageNumbers = on;
+        return pageOptionEffect();
+    case poStitchList:
+        p.stitchList = on;
+        return pageOptionEffect();
     case poGridNumbers:
         // Numbers are written on the ruler: without it they stay off.
         if (on && !p.printRuler) {
@@ -125,8 +161,12 @@ PrintEffect PrintDialogModel::setOption(TPrintOption o, bool on)
             return pageOptionEffect();
         }
         return PrintEffect::None;
-    case poBackStitchesSeparate: p.backStitchesSeparate = on; return PrintEffect::Layout;
-    case poLegendSize: p.legendSize = on; return PrintEffect::Layout;
+    case poBackStitchesSeparate:
+        p.backStitchesSeparate = on;
+        return PrintEffect::Layout;
+    case poLegendSize:
+        p.legendSize = on;
+        return PrintEffect::Layout;
     case poCircles:
         p.asCircles = on;
         if (on)
@@ -141,13 +181,27 @@ PrintEffect PrintDialogModel::setOption(TPrintOption o, bool on)
         p.useColors = on;
         preview.useColors = on;
         return PrintEffect::None;
-    case poCMYK: p.cmyk = on; return PrintEffect::None;
-    case poReal: p.realMode = on; return PrintEffect::None;
-    case poBackStitches: p.backStitches = on; return PrintEffect::None;
-    case poRhodes: p.rhodes = on; return PrintEffect::None;
-    case poBackSymbol: p.backSymbol = on; return PrintEffect::None;
-    case poGrid: p.printGrid = on; return PrintEffect::None;
-    case poSymbols: p.printSymbols = on; return PrintEffect::None;
+    case poCMYK:
+        p.cmyk = on;
+        return PrintEffect::None;
+    case poReal:
+        p.realMode = on;
+        return PrintEffect::None;
+    case poBackStitches:
+        p.backStitches = on;
+        return PrintEffect::None;
+    case poRhodes:
+        p.rhodes = on;
+        return PrintEffect::None;
+    case poBackSymbol:
+        p.backSymbol = on;
+        return PrintEffect::None;
+    case poGrid:
+        p.printGrid = on;
+        return PrintEffect::None;
+    case poSymbols:
+        p.printSymbols = on;
+        return PrintEffect::None;
     }
     return PrintEffect::None;
 }
@@ -200,30 +254,15 @@ bool PrintDialogModel::setGrid(qint32& field, int value)
     return true;
 }
 
-bool PrintDialogModel::setGridX(int value)
-{
-    return setGrid(options.gridX, value);
-}
+bool PrintDialogModel::setGridX(int value) { return setGrid(options.gridX, value); }
 
-bool PrintDialogModel::setGridY(int value)
-{
-    return setGrid(options.gridY, value);
-}
+bool PrintDialogModel::setGridY(int value) { return setGrid(options.gridY, value); }
 
-void PrintDialogModel::setExportWidth(int value)
-{
-    m_input.jpegWidth = qBound(0, value, kExportSizeMax);
-}
+void PrintDialogModel::setExportWidth(int value) { m_input.jpegWidth = qBound(0, value, kExportSizeMax); }
 
-void PrintDialogModel::setExportHeight(int value)
-{
-    m_input.jpegHeight = qBound(0, value, kExportSizeMax);
-}
+void PrintDialogModel::setExportHeight(int value) { m_input.jpegHeight = qBound(0, value, kExportSizeMax); }
 
-void PrintDialogModel::setExportGrid(int value)
-{
-    m_input.jpegGrid = qBound(0, value, kExportSizeMax);
-}
+void PrintDialogModel::setExportGrid(int value) { m_input.jpegGrid = qBound(0, value, kExportSizeMax); }
 
 PrintEffect PrintDialogModel::setImageType(TExportType type)
 {
@@ -271,8 +310,7 @@ bool PrintDialogModel::runLayout()
         return preview.calc(o, m_input);
     }
     // A zero-sized export page or grid cannot hold a cell: nothing is laid out.
-    if (options.exportMode && (m_input.jpegWidth <= 0 || m_input.jpegHeight <= 0
-                               || m_input.jpegGrid <= 0)) {
+    if (options.exportMode && (m_input.jpegWidth <= 0 || m_input.jpegHeight <= 0 || m_input.jpegGrid <= 0)) {
         preview.pages.clear();
         preview.hpages = preview.vpages = preview.pageNumber = 0;
         return true;

@@ -24,10 +24,29 @@ enum class PrintEffect {
 
 // The check boxes and radio pairs of the dialog that hold one Boolean option.
 enum TPrintOption {
-    poTitle, poDesign, poLegend, poLabels, poInfo, poContents, poStitchList,
-    poInlineBorder, poPageNumbers, poGridNumbers, poBackStitchesSeparate, poLegendSize,
-    poUseColors, poCMYK, poReal, poCircles, poLight, poBackStitches, poRhodes, poBackSymbol,
-    poGrid, poSymbols, poRuler
+    poTitle,
+    poDesign,
+    poLegend,
+    poLabels,
+    poInfo,
+    poContents,
+    poStitchList,
+    poInlineBorder,
+    poPageNumbers,
+    poGridNumbers,
+    poBackStitchesSeparate,
+    poLegendSize,
+    poUseColors,
+    poCMYK,
+    poReal,
+    poCircles,
+    poLight,
+    poBackStitches,
+    poRhodes,
+    poBackSymbol,
+    poGrid,
+    poSymbols,
+    poRuler
 };
 
 class PrintDialogModel

@@ -19,7 +19,8 @@ class ProgressTarget : public PageTarget
 {
 public:
     ProgressTarget(PageTarget& target, const PrintJob::Progress& progress, int pages)
-        : m_target(target), m_progress(progress), m_pages(pages) {}
+        : m_target(target), m_progress(progress), m_pages(pages)
+    { }
 
     QPainter& painter() override { return m_target.painter(); }
 
@@ -69,14 +70,11 @@ bool isChartOrKeyPage(TPrintStitches kind)
 
 } // namespace
 
-PrintJob::PrintJob(TPrintJobInput input) : m_in(std::move(input)) {}
+PrintJob::PrintJob(TPrintJobInput input) : m_in(std::move(input)) { }
 
 PrintJob::~PrintJob() = default;
 
-int PrintJob::pageCount() const
-{
-    return m_in.preview.pageNumber;
-}
+int PrintJob::pageCount() const { return m_in.preview.pageNumber; }
 
 bool PrintJob::run(PageTarget& target, const DrawerFactory& makeDrawer, const Progress& progress)
 {
@@ -181,10 +179,7 @@ ImagePageTarget::~ImagePageTarget()
         d->painter.end();
 }
 
-QPainter& ImagePageTarget::painter()
-{
-    return d->painter;
-}
+QPainter& ImagePageTarget::painter() { return d->painter; }
 
 void ImagePageTarget::beginPage()
 {

@@ -25,9 +25,9 @@ struct TPrintJobInput
 {
     const PatternDocument& doc;
     const TStitch& stitch;
-    TPreview& preview;             // laid out for the target's pages
+    TPreview& preview; // laid out for the target's pages
     const TPrintOptions& options;
-    QList<TMyColor> keys;          // sorted by the job in the colour panel's order
+    QList<TMyColor> keys; // sorted by the job in the colour panel's order
     QList<TStitchListItem> steps;
 };
 
@@ -80,8 +80,7 @@ class ImagePageTarget : public PageTarget
 {
 public:
     // With a `sink`, each finished page is handed to it at once instead of being kept.
-    explicit ImagePageTarget(const TPreview& preview,
-                             std::function<void(const QImage&)> sink = {});
+    explicit ImagePageTarget(const TPreview& preview, std::function<void(const QImage&)> sink = {});
     ~ImagePageTarget() override;
     QPainter& painter() override;
     void beginPage() override;
@@ -101,10 +100,10 @@ struct TExportRequest
 {
     TExportType type = etPNG;
     QString path;
-    QString fileName;      // pictures only
-    int quality = 70;      // JPEG quality (JPEGQuality)
+    QString fileName; // pictures only
+    int quality = 70; // JPEG quality (JPEGQuality)
     bool overwrite = false;
-    QString title;         // the PDF's document title when the design has none
+    QString title; // the PDF's document title when the design has none
 };
 // The files an export of `pages` pages would write that exist already (the dialog asks once
 // before it replaces them).

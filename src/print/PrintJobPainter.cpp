@@ -10,7 +10,7 @@ namespace {
 class PainterDrawer : public PageDrawer
 {
 public:
-    PainterDrawer(const PrintContext& context, PageTarget& target) : m_painter(context, target) {}
+    PainterDrawer(const PrintContext& context, PageTarget& target) : m_painter(context, target) { }
     void beginJob() override { m_painter.beginJob(); }
     void drawTitlePage() override { m_painter.drawTitlePage(); }
     void drawTablePage(const TMyPage& page) override { m_painter.drawTablePage(page); }
@@ -28,8 +28,7 @@ private:
 bool PrintJob::run(PageTarget& target, const Progress& progress)
 {
     sortKeyList(m_in.keys, m_in.stitch.Colors, m_in.doc.colorSortMode());
-    const PrintContext context{m_in.doc, m_in.stitch, m_in.preview, m_in.options, m_in.keys,
-                               m_in.steps};
+    const PrintContext context{m_in.doc, m_in.stitch, m_in.preview, m_in.options, m_in.keys, m_in.steps};
     return run(
         target,
         [&context](PageTarget& page) -> std::unique_ptr<PageDrawer> {

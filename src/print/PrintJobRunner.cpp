@@ -4,7 +4,7 @@
 
 #include <QThread>
 
-PrintJobRunner::PrintJobRunner(QObject* parent) : QObject(parent) {}
+PrintJobRunner::PrintJobRunner(QObject* parent) : QObject(parent) { }
 
 PrintJobRunner::~PrintJobRunner()
 {
@@ -13,10 +13,7 @@ PrintJobRunner::~PrintJobRunner()
     delete m_thread;
 }
 
-bool PrintJobRunner::isRunning() const
-{
-    return m_busy;
-}
+bool PrintJobRunner::isRunning() const { return m_busy; }
 
 bool PrintJobRunner::start(Work work)
 {

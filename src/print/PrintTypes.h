@@ -64,37 +64,37 @@ using PrintPages = std::map<TPagePos, TMyPage>;
 // captions in the comments). Start values are the dialog's.
 struct TPrintOptions
 {
-    bool exportMode = false;          // "Export to JPEG files" (true) / "Print to printer"
-    qint32 gridX = 300, gridY = 300;  // "GridX(mm)", "GridY(mm)" in 1/100 mm, 90..2010
-    bool inlineBorder = true;         // "Inline border"
-    bool pageNumbers = false;         // "Page numbers"
-    bool gridNumbers = false;         // "Grid numbers"
+    bool exportMode = false;           // "Export to JPEG files" (true) / "Print to printer"
+    qint32 gridX = 300, gridY = 300;   // "GridX(mm)", "GridY(mm)" in 1/100 mm, 90..2010
+    bool inlineBorder = true;          // "Inline border"
+    bool pageNumbers = false;          // "Page numbers"
+    bool gridNumbers = false;          // "Grid numbers"
     bool backStitchesSeparate = false; // "Print backstitches separate"
-    bool legendSize = true;           // "Key size corresponds to Design size"
-    bool title = false;               // "Print Title Page"
-    bool design = true;               // "Print Design"
-    bool legend = true;               // "Print Legend"
-    bool labels = false;              // "Print Labels"
-    bool info = false;                // "Print Info Page"
-    bool contents = false;            // "Print Table of Contents"
-    bool stitchList = false;          // "Stitch Steps List"
-    bool realSize = true;             // hidden, always on
-    bool useColors = true;            // "Print with colors" / "Print without colors"
-    bool cmyk = false;                // "Use CMYK Colors"
-    bool realMode = false;            // "Print in real mode"
-    bool printGrid = true;            // "Print Grid"
-    bool printSymbols = true;         // "Print Symbols"
-    bool printRuler = true;           // "Print Ruler"
-    bool asCircles = false;           // "Color Background as Circles"
-    bool lightAroundCircles = false;  // "Print Light Color around Circles"
-    bool backStitches = true;         // "Print Backstitch"
-    bool backSymbol = true;           // "Print Back Stitch Colour Symbol"
-    bool rhodes = true;               // "Print Rhodes/French Knot"
+    bool legendSize = true;            // "Key size corresponds to Design size"
+    bool title = false;                // "Print Title Page"
+    bool design = true;                // "Print Design"
+    bool legend = true;                // "Print Legend"
+    bool labels = false;               // "Print Labels"
+    bool info = false;                 // "Print Info Page"
+    bool contents = false;             // "Print Table of Contents"
+    bool stitchList = false;           // "Stitch Steps List"
+    bool realSize = true;              // hidden, always on
+    bool useColors = true;             // "Print with colors" / "Print without colors"
+    bool cmyk = false;                 // "Use CMYK Colors"
+    bool realMode = false;             // "Print in real mode"
+    bool printGrid = true;             // "Print Grid"
+    bool printSymbols = true;          // "Print Symbols"
+    bool printRuler = true;            // "Print Ruler"
+    bool asCircles = false;            // "Color Background as Circles"
+    bool lightAroundCircles = false;   // "Print Light Color around Circles"
+    bool backStitches = true;          // "Print Backstitch"
+    bool backSymbol = true;            // "Print Back Stitch Colour Symbol"
+    bool rhodes = true;                // "Print Rhodes/French Knot"
     // "Page layout": Classic (false) or "Even tiles": the chart cut into the fewest pages of
     // even size, each repeating `overlap` columns and rows of its neighbours, with the key as
     // lines of text and the title page as a cover.
     bool evenTiles = false;
-    qint32 overlap = 0;               // 0..kMaxOverlap
+    qint32 overlap = 0; // 0..kMaxOverlap
     static constexpr qint32 kMaxOverlap = 5;
 };
 

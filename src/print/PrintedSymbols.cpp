@@ -18,8 +18,8 @@ constexpr char32_t kTextAliasLimit = 0x1900;
 // lowest code naming it, which is how a PDF's text of the font names the glyph.
 struct FontCodes
 {
-    std::vector<quint32> glyphOf;           // by code
-    QHash<quint32, char32_t> lowestCodeOf;  // by glyph
+    std::vector<quint32> glyphOf;          // by code
+    QHash<quint32, char32_t> lowestCodeOf; // by glyph
 
     explicit FontCodes(const QRawFont& font) : glyphOf(0x10000, 0)
     {

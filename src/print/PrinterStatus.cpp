@@ -9,10 +9,10 @@ namespace PrinterStatus {
 QString text(quint32 status)
 {
     static const char* const names[] = {
-        "PAUSED", "ERROR", "PENDING_DELETION", "PAPER_JAM", "PAPER_OUT", "MANUAL_FEED",
-        "PAPER_PROBLEM", "OFFLINE", "IO_ACTIVE", "BUSY", "PRINTING", "OUTPUT_BIN_FULL",
-        "NOT_AVAILABLE", "WAITING", "PROCESSING", "INITIALIZING", "WARMING_UP", "TONER_LOW",
-        "NO_TONER", "PAGE_PUNT", "USER_INTERVENTION", "OUT_OF_MEMORY", "DOOR_OPEN"};
+        "PAUSED",        "ERROR",     "PENDING_DELETION",  "PAPER_JAM",     "PAPER_OUT",  "MANUAL_FEED",
+        "PAPER_PROBLEM", "OFFLINE",   "IO_ACTIVE",         "BUSY",          "PRINTING",   "OUTPUT_BIN_FULL",
+        "NOT_AVAILABLE", "WAITING",   "PROCESSING",        "INITIALIZING",  "WARMING_UP", "TONER_LOW",
+        "NO_TONER",      "PAGE_PUNT", "USER_INTERVENTION", "OUT_OF_MEMORY", "DOOR_OPEN"};
     if (std::popcount(status) == 1) {
         const int bit = std::countr_zero(status);
         if (bit < int(std::size(names)))

@@ -13,16 +13,16 @@ std::atomic<int> g_textureSets{0};
 
 } // namespace
 
-RealModeTextures::RealModeTextures(const PatternDocument& doc, const TStitch& stitch, QSize cell,
-                                   bool cmyk, const StitchTextures& textures)
+RealModeTextures::RealModeTextures(const PatternDocument& doc, const TStitch& stitch, QSize cell, bool cmyk,
+                                   const StitchTextures& textures)
     : m_doc(doc), m_stitch(stitch), m_textures(textures), m_cell(cell), m_cmyk(cmyk), m_strips(textures, cell)
 {
     ++g_textureSets;
     if (cell.isEmpty())
         return;
     // The fabric in the background colour, full size for the colour textures and at the cell.
-    const QImage fabricFull
-        = tintedWith(textures.picture(txbackQMK), printedColor(pixelToKey(stitch.BackGroundColor)));
+    const QImage fabricFull = tintedWith(textures.picture(txbackQMK),
+                                         printedColor(pixelToKey(stitch.BackGroundColor)));
     m_fabric = scaledTexture(fabricFull, cell).convertToFormat(QImage::Format_RGB32);
     m_knot = scaledTexture(textures.picture(txFrenchKnot), cell);
 
@@ -50,15 +50,9 @@ RealModeTextures::RealModeTextures(const PatternDocument& doc, const TStitch& st
     }
 }
 
-int RealModeTextures::textureSetsBuilt()
-{
-    return g_textureSets.load();
-}
+int RealModeTextures::textureSetsBuilt() { return g_textureSets.load(); }
 
-ColorKey RealModeTextures::printedColor(ColorKey c) const
-{
-    return printColor(m_stitch, c, m_cmyk);
-}
+ColorKey RealModeTextures::printedColor(ColorKey c) const { return printColor(m_stitch, c, m_cmyk); }
 
 const QImage* RealModeTextures::cross(ColorKey c) const
 {
@@ -74,19 +68,17 @@ const std::array<QImage, 4>* RealModeTextures::quarters(ColorKey c) const
 
 QImage RealModeTextures::pageBitmap(const TMyPage& page, double gridWidthPx, double gridHeightPx) const
 {
-    QImage bitmap(Rnd(page.cellsX * gridWidthPx), Rnd(page.cellsY * gridHeightPx),
-                  QImage::Format_RGB32);
+    QImage bitmap(Rnd(page.cellsX * gridWidthPx), Rnd(page.cellsY * gridHeightPx), QImage::Format_RGB32);
     if (bitmap.isNull())
         return bitmap;
     bitmap.fill(Qt::white);
-    fillCells(bitmap, QPoint(0, 0),
-              QRect(page.cellXFirst, page.cellYFirst, page.cellsX, page.cellsY), gridWidthPx,
-              gridHeightPx, page.PrintStitches == psBackStitchOnly);
+    fillCells(bitmap, QPoint(0, 0), QRect(page.cellXFirst, page.cellYFirst, page.cellsX, page.cellsY),
+              gridWidthPx, gridHeightPx, page.PrintStitches == psBackStitchOnly);
     return bitmap;
 }
 
-void RealModeTextures::fillCells(QImage& bitmap, QPoint origin, const QRect& designCells,
-                                 double gridWidthPx, double gridHeightPx, bool fabricOnly) const
+void RealModeTextures::fillCells(QImage& bitmap, QPoint origin, const QRect& designCells, double gridWidthPx,
+                                 double gridHeightPx, bool fabricOnly) const
 {
     if (m_fabric.isNull())
         return;

@@ -59,19 +59,20 @@ void TPreview::setExportMetrics(const TPrintOptions& options, const TLayoutInput
     }
 }
 
-qint32 TPreview::tableColumns() const
-{
-    return hpages + (position == pSeparate ? 1 : 0);
-}
+qint32 TPreview::tableColumns() const { return hpages + (position == pSeparate ? 1 : 0); }
 
 bool TPreview::showsKeys(const TMyPage& page) const
 {
     switch (position) {
-    case pLeft: return isChartPage(page) && page.isLeft;
-    case pTop: return isChartPage(page) && page.isTop;
+    case pLeft:
+        return isChartPage(page) && page.isLeft;
+    case pTop:
+        return isChartPage(page) && page.isTop;
     case pRight:
-    case pBottom: return page.hasKeys;
-    case pSeparate: return page.keysOnly;
+    case pBottom:
+        return page.hasKeys;
+    case pSeparate:
+        return page.keysOnly;
     }
     return false;
 }
@@ -79,8 +80,7 @@ bool TPreview::showsKeys(const TMyPage& page) const
 // ---------------------------------------------------------------------------------------------
 // Thumbnail map
 
-void TPreview::drawThumbnails(QPainter& painter, const QSize& size,
-                              const TPrintOptions& options) const
+void TPreview::drawThumbnails(QPainter& painter, const QSize& size, const TPrintOptions& options) const
 {
     painter.save();
     painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
@@ -105,8 +105,8 @@ void TPreview::drawThumbnails(QPainter& painter, const QSize& size,
     painter.restore();
 }
 
-void TPreview::drawPageThumbnail(QPainter& painter, const TMyPage& page, const QRect& cell,
-                                 double scaleX, double scaleY, const TPrintOptions& options) const
+void TPreview::drawPageThumbnail(QPainter& painter, const TMyPage& page, const QRect& cell, double scaleX,
+                                 double scaleY, const TPrintOptions& options) const
 {
     painter.save();
     painter.setClipRect(cell);
@@ -132,9 +132,15 @@ void TPreview::drawPageThumbnail(QPainter& painter, const TMyPage& page, const Q
     switch (page.PrintStitches) {
     case psBookHeader:
     case psBookFooter:
-    case psContents: painter.fillRect(inner, QColor(0x99, 0x99, 0x99)); break;
-    case psStitchList: painter.fillRect(inner, QColor(0xE5, 0xE5, 0xE5)); break;
-    case psLabels: painter.fillRect(inner, QColor(0xFF, 0x82, 0x00)); break;
+    case psContents:
+        painter.fillRect(inner, QColor(0x99, 0x99, 0x99));
+        break;
+    case psStitchList:
+        painter.fillRect(inner, QColor(0xE5, 0xE5, 0xE5));
+        break;
+    case psLabels:
+        painter.fillRect(inner, QColor(0xFF, 0x82, 0x00));
+        break;
     default: {
         const QColor keyColour(0xFF, 0xDE, 0x24);
         if (page.keysOnly) {
@@ -142,12 +148,11 @@ void TPreview::drawPageThumbnail(QPainter& painter, const TMyPage& page, const Q
             break;
         }
         if (page.isLeft && page.isTop) {
-            painter.fillRect(QRect(inner.left(), inner.top(), cell.width() / 3,
-                                   sy(titleHeightPx)),
+            painter.fillRect(QRect(inner.left(), inner.top(), cell.width() / 3, sy(titleHeightPx)),
                              QColor(0xFF, 0x75, 0xB4));
-            painter.fillRect(QRect(inner.left(), inner.top() + sy(titleHeightPx),
-                                   cell.width() / 2, sy(CommentHeightPX)),
-                             QColor(0x11, 0x88, 0xFF));
+            painter.fillRect(
+                QRect(inner.left(), inner.top() + sy(titleHeightPx), cell.width() / 2, sy(CommentHeightPX)),
+                QColor(0x11, 0x88, 0xFF));
         }
         if (showsKeys(page)) {
             QRect key;
@@ -157,29 +162,29 @@ void TPreview::drawPageThumbnail(QPainter& painter, const TMyPage& page, const Q
                            double(page.keycount) * keyHeightPx);
                 break;
             case pTop:
-                key = area(il, it + titleHeightPx + CommentHeightPX,
-                           double(page.keycount) * keyWidthPx, double(page.keycols) * keyHeightPx);
+                key = area(il, it + titleHeightPx + CommentHeightPX, double(page.keycount) * keyWidthPx,
+                           double(page.keycols) * keyHeightPx);
                 break;
             case pRight:
-                key = area(page.keyOffset,
-                           (page.isTop ? titleHeightPx + CommentHeightPX : 0) + it,
+                key = area(page.keyOffset, (page.isTop ? titleHeightPx + CommentHeightPX : 0) + it,
                            double(page.keycols) * keyWidthPx, double(page.keycount) * keyHeightPx);
                 break;
             case pBottom:
                 key = area(il, page.keyOffset, double(page.keycount) * keyWidthPx,
                            double(page.keycols) * keyHeightPx);
                 break;
-            case pSeparate: break;
+            case pSeparate:
+                break;
             }
             painter.fillRect(key.intersected(inner), keyColour);
         }
         if (page.cellsX > 0 && page.cellsY > 0) {
             const QColor chart = page.PrintStitches == psBackStitchOnly ? QColor(0x8B, 0xAC, 0x2D)
-                                                                       : QColor(0x13, 0xB6, 0x01);
-            painter.fillRect(area(page.xOffcetPx, page.yOffcetPx, page.cellsX * gridWidthPx,
-                                  page.cellsY * gridHeightPx)
-                                 .intersected(inner),
-                             chart);
+                                                                        : QColor(0x13, 0xB6, 0x01);
+            painter.fillRect(
+                area(page.xOffcetPx, page.yOffcetPx, page.cellsX * gridWidthPx, page.cellsY * gridHeightPx)
+                    .intersected(inner),
+                chart);
         }
         break;
     }

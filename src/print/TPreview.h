@@ -15,13 +15,13 @@ class QPainter;
 // What the layout reads of the design and the settings.
 struct TLayoutInput
 {
-    qint32 width = 0, height = 0;   // design size in cells
-    bool hasBackOrRhodes = false;   // back stitches or Rhodes stitches exist
-    bool knittingMode = false;      // cell height factor 0.7
-    qint32 keyCount = 0;            // n: entries of the key list
-    qint32 backKeyCount = 0;        // of them the back-stitch entries
+    qint32 width = 0, height = 0; // design size in cells
+    bool hasBackOrRhodes = false; // back stitches or Rhodes stitches exist
+    bool knittingMode = false;    // cell height factor 0.7
+    qint32 keyCount = 0;          // n: entries of the key list
+    qint32 backKeyCount = 0;      // of them the back-stitch entries
     bool hasFrenchKnots = false;
-    qint32 stitchListLength = 0;    // lines of the stitch-steps list
+    qint32 stitchListLength = 0; // lines of the stitch-steps list
     // Settings (hundredths of a millimetre for the lines, per cent, millimetres).
     qint32 thickLines = 50, mediumLines = 20, thinLines = 1, backstitchLines = 60;
     qint32 symbolSize = 100;
@@ -101,8 +101,8 @@ public:
     void drawThumbnails(QPainter& painter, const QSize& size, const TPrintOptions& options) const;
     // One page of the table drawn into the cell `cell` with the scales across and down (the
     // thumbnail map and the table of contents share it).
-    void drawPageThumbnail(QPainter& painter, const TMyPage& page, const QRect& cell,
-                           double scaleX, double scaleY, const TPrintOptions& options) const;
+    void drawPageThumbnail(QPainter& painter, const TMyPage& page, const QRect& cell, double scaleX,
+                           double scaleY, const TPrintOptions& options) const;
 
     // Even tiles: the lines of the key pages, a heading before the cross-stitch entries and
     // one before the back-stitch entries (each only when there are such entries).

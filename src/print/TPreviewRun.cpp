@@ -8,21 +8,12 @@
 namespace {
 
 // Floor of a / b for doubles; 0 when b is not positive (a page too small for anything).
-qint32 floorDiv(double a, double b)
-{
-    return b > 0 ? qint32(std::floor(a / b)) : 0;
-}
+qint32 floorDiv(double a, double b) { return b > 0 ? qint32(std::floor(a / b)) : 0; }
 
 // Integer division of a non-negative count; negative dividends count as 0.
-qint32 intDiv(qint32 a, qint32 b)
-{
-    return b > 0 && a > 0 ? a / b : 0;
-}
+qint32 intDiv(qint32 a, qint32 b) { return b > 0 && a > 0 ? a / b : 0; }
 
-qint32 ceilDiv(qint32 a, qint32 b)
-{
-    return b > 0 && a > 0 ? (a + b - 1) / b : 0;
-}
+qint32 ceilDiv(qint32 a, qint32 b) { return b > 0 && a > 0 ? (a + b - 1) / b : 0; }
 
 // One run of the layout over the sizes `TPreview::setCellSizes` computed: the chart pages and
 // their key places, the key pages, the back-stitch copies and the extra pages, written into
@@ -38,8 +29,7 @@ public:
           rulerMargin(t.gridNumbersFlag ? t.borderPX : 0), header(t.titleHeightPx + t.CommentHeightPX),
           keyPageTop((options.legend && !options.design) ? 4 * t.titleHeightPx : 2 * t.titleHeightPx),
           chartKind(options.backStitchesSeparate ? psCrossStitchOnly : psBoth)
-    {
-    }
+    { }
 
     // Every chart page holds at least one cell. A page too small for one (the first page below
     // its title, or any later page) would print only blank pages: the layout is refused.
@@ -116,8 +106,8 @@ private:
     const qint32 keyPageTop;          // height above the key on a key page
     const TPrintStitches chartKind;
 
-    TMyPage first;     // the first chart page
-    TMyPage cur;       // the record the next page starts from
+    TMyPage first;        // the first chart page
+    TMyPage cur;          // the record the next page starts from
     qint32 keyPlaces = 0; // the running count of key places on the pages laid out so far
     qint32 tableCols = 1, tableRows = 1;
     qint32 m_keyLines = 0;
@@ -131,9 +121,10 @@ void LayoutRun::placeFirstPage()
     const qint32 keyTop = t.position == pTop ? keyH + t.LegendDistance : 0;
     first.xOffcetPx = keyLeft;
     first.yOffcetPx = header + keyTop;
-    first.cellsX = std::min(moreCells(floorDiv(t.pagewidth - keyLeft - t.borderPX, cellW), cellsAcross), cellsAcross);
-    first.cellsY = std::min(moreCells(floorDiv(t.pageheight - first.yOffcetPx - t.borderPX, cellH), cellsDown),
-                            cellsDown);
+    first.cellsX = std::min(moreCells(floorDiv(t.pagewidth - keyLeft - t.borderPX, cellW), cellsAcross),
+                            cellsAcross);
+    first.cellsY = std::min(
+        moreCells(floorDiv(t.pageheight - first.yOffcetPx - t.borderPX, cellH), cellsDown), cellsDown);
     first.xOffcetPx += innerLeft;
     first.yOffcetPx += innerTop;
     first.cellXFirst = first.cellYFirst = 0;
@@ -143,10 +134,16 @@ void LayoutRun::placeFirstPage()
     first.keycols = 1;
     switch (t.position) {
     case pTop:
-    case pBottom: first.keycount = rowPlaces(first.cellsX); break;
+    case pBottom:
+        first.keycount = rowPlaces(first.cellsX);
+        break;
     case pLeft:
-    case pRight: first.keycount = columnPlaces(first.cellsY, header); break;
-    case pSeparate: first.keycount = places(floorDiv(t.pageheight - keyPageTop, keyH)); break;
+    case pRight:
+        first.keycount = columnPlaces(first.cellsY, header);
+        break;
+    case pSeparate:
+        first.keycount = places(floorDiv(t.pageheight - keyPageTop, keyH));
+        break;
     }
     keyPlaces = first.keycount;
     t.pages[{0, 0}] = first;
@@ -238,7 +235,8 @@ bool LayoutRun::layOutKeyLeft()
     m_keyLines = keyLinesNeeded();
     // The first column makes room for the key columns; its pages keep the ruler margin left
     // of the chart.
-    const qint32 cellsX = std::min(floorDiv(t.pagewidth - m_keyLines * keyW - t.borderPX, cellW), cellsAcross);
+    const qint32 cellsX = std::min(floorDiv(t.pagewidth - m_keyLines * keyW - t.borderPX, cellW),
+                                   cellsAcross);
     if (cellsX < std::min(1, cellsAcross))
         return false;
     for (qint32 r = 0; r < tableRows; ++r) {
@@ -461,7 +459,8 @@ bool LayoutRun::layOutTiles()
     const qint32 fitY = floorDiv(t.pageheight - t.borderPX, cellH);
     if (options.design && cellsAcross > 0 && cellsDown > 0 && (fitX < 1 || fitY < 1))
         return false;
-    const qint32 overlap = std::clamp(options.overlap, 0, std::min({TPrintOptions::kMaxOverlap, fitX - 1, fitY - 1}));
+    const qint32 overlap = std::clamp(options.overlap, 0,
+                                      std::min({TPrintOptions::kMaxOverlap, fitX - 1, fitY - 1}));
     t.overlap = overlap;
     const auto across = evenCuts(cellsAcross, fitX, overlap);
     const auto down = evenCuts(cellsDown, fitY, overlap);
@@ -611,11 +610,21 @@ void dropUnchosenPages(PrintPages& table, const TPrintOptions& options)
         const TMyPage& p = it->second;
         bool drop = false;
         switch (p.PrintStitches) {
-        case psBookHeader: drop = !options.title; break;
-        case psLabels: drop = !options.labels; break;
-        case psBookFooter: drop = !options.info; break;
-        case psContents: drop = !options.contents; break;
-        case psStitchList: drop = !options.stitchList; break;
+        case psBookHeader:
+            drop = !options.title;
+            break;
+        case psLabels:
+            drop = !options.labels;
+            break;
+        case psBookFooter:
+            drop = !options.info;
+            break;
+        case psContents:
+            drop = !options.contents;
+            break;
+        case psStitchList:
+            drop = !options.stitchList;
+            break;
         default:
             drop = p.keysOnly ? !options.legend : !options.design;
             break;

@@ -48,9 +48,8 @@ QJsonObject designSummary(const PatternDocument& doc, bool withCells)
     o["usedColors"] = st.fUsedColors;
 
     QList<std::pair<ColorKey, TColorInfo>> colours(st.Colors.begin(), st.Colors.end());
-    std::stable_sort(colours.begin(), colours.end(), [](const auto& a, const auto& b) {
-        return a.second.orderID < b.second.orderID;
-    });
+    std::stable_sort(colours.begin(), colours.end(),
+                     [](const auto& a, const auto& b) { return a.second.orderID < b.second.orderID; });
     QJsonArray table;
     for (const auto& [key, e] : colours) {
         QJsonObject c;
@@ -80,8 +79,10 @@ QJsonObject designSummary(const PatternDocument& doc, bool withCells)
         QJsonArray stitches;
         for (const TBackStitch& s : r->stitches)
             stitches.append(QJsonArray{s.FromPoint.x(), s.FromPoint.y(), s.ToPoint.x(), s.ToPoint.y()});
-        rhodes.append(QJsonObject{{"width", r->width}, {"height", r->height},
-                                  {"color", colorKeyText(r->color)}, {"stitches", stitches}});
+        rhodes.append(QJsonObject{{"width", r->width},
+                                  {"height", r->height},
+                                  {"color", colorKeyText(r->color)},
+                                  {"stitches", stitches}});
     }
     o["rhodes"] = rhodes;
 

@@ -22,21 +22,26 @@ void applyOne(const TStitch& stitch, const QString& folder, const PendingUpdate&
 {
     const QString destination = updateDestination(stitch, u.item);
     if (destination.isEmpty() || QDir::cleanPath(u.destination) != destination)
-        throw QuillError(QStringLiteral("The pending update %1 is refused: it does not go into its data folder."),
-                         {shown(u.destination)});
+        throw QuillError(
+            QStringLiteral("The pending update %1 is refused: it does not go into its data folder."),
+            {shown(u.destination)});
     // The source must be a file of the pending-updates folder itself.
     const QString source = fileInFolder(folder, QFileInfo(u.source).fileName());
     if (source.isEmpty() || QDir::cleanPath(u.source) != source || !QFileInfo(source).isFile())
-        throw QuillError(QStringLiteral("The pending update %1 is refused: its file is not in the folder of downloaded updates."),
-                         {shown(u.source)});
+        throw QuillError(
+            QStringLiteral(
+                "The pending update %1 is refused: its file is not in the folder of downloaded updates."),
+            {shown(u.source)});
     QFile file(source);
     if (!file.open(QIODevice::ReadOnly))
-        throw QuillError(QStringLiteral("Cannot read the update file %1: %2"), {shown(source), file.errorString()});
+        throw QuillError(QStringLiteral("Cannot read the update file %1: %2"),
+                         {shown(source), file.errorString()});
     const QByteArray bytes = file.read(kMaxUpdateFileBytes + 1);
     file.close();
     if (bytes.size() > kMaxUpdateFileBytes || sha256Hex(bytes) != u.sha256)
-        throw QuillError(QStringLiteral("The pending update %1 is refused: the file was changed after its download."),
-                         {shown(source)});
+        throw QuillError(
+            QStringLiteral("The pending update %1 is refused: the file was changed after its download."),
+            {shown(source)});
     checkUpdateFile(source, u.item);
     // The user may have made or edited a file of that name since the download.
     if (replacedFile(stitch, u.item, installed) == ReplacedFile::UsersOwn)
@@ -92,7 +97,8 @@ PendingUpdatesResult applyPendingUpdates(TStitch& stitch)
         // The program's own version is the one of this build (the package manager installs it).
         installed.program = buildProgramVersion();
         try {
-            writeFileSafely(versionsPath, installedVersionsBytes(installed), QStringLiteral("installed versions"));
+            writeFileSafely(versionsPath, installedVersionsBytes(installed),
+                            QStringLiteral("installed versions"));
         } catch (const QuillError& e) {
             result.refused << e.message();
         }

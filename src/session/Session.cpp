@@ -14,12 +14,10 @@
 #include <QDir>
 #include <QFileInfo>
 
-Session::Session(const Options& options, QObject* parent)
-    : QObject(parent), m_options(options)
+Session::Session(const Options& options, QObject* parent) : QObject(parent), m_options(options)
 {
-    m_settings = options.settingsFile.isEmpty()
-        ? std::make_unique<SettingsStore>()
-        : std::make_unique<SettingsStore>(options.settingsFile);
+    m_settings = options.settingsFile.isEmpty() ? std::make_unique<SettingsStore>()
+                                                : std::make_unique<SettingsStore>(options.settingsFile);
     m_stitch = std::make_unique<TStitch>();
     m_document = std::make_unique<PatternDocument>(*m_stitch);
 }

@@ -43,15 +43,9 @@ bool isLocalHost(const QString& host)
 
 } // namespace
 
-void setLoopbackForTests(bool allowed)
-{
-    g_loopbackForTests = allowed;
-}
+void setLoopbackForTests(bool allowed) { g_loopbackForTests = allowed; }
 
-bool loopbackAllowedForTests()
-{
-    return g_loopbackForTests;
-}
+bool loopbackAllowedForTests() { return g_loopbackForTests; }
 
 QString refusedAddress(const QUrl& url)
 {
@@ -68,8 +62,7 @@ QString refusedAddress(const QUrl& url)
     return {};
 }
 
-HttpFetch::HttpFetch(QNetworkAccessManager& manager, QObject* parent)
-    : QObject(parent), m_manager(manager)
+HttpFetch::HttpFetch(QNetworkAccessManager& manager, QObject* parent) : QObject(parent), m_manager(manager)
 {
     m_timer = new QTimer(this);
     m_timer->setSingleShot(true);
@@ -106,8 +99,7 @@ void HttpFetch::start(const QUrl& url, const Limits& limits)
     }
     QNetworkRequest request(url);
     // Redirects are followed only to addresses as safe as the first (never HTTPS to HTTP).
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(kMaxRedirects);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setTransferTimeout(limits.timeoutMs);

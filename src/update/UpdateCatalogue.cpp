@@ -154,12 +154,12 @@ UpdateCatalogue readUpdateCatalogue(const QByteArray& bytes, const QString& sour
 {
     const XmlNode root = readXmlTree(bytes, source, catalogueLimits());
     UpdateCatalogue catalogue;
-    catalogue.installers = readItems(root.child(QStringLiteral("Installers")), utProgram, QString(),
-                                     false, source);
-    catalogue.helps = readItems(root.child(QStringLiteral("Helps")), utHelp,
-                                QStringLiteral("Language"), true, source);
-    catalogue.palettes = readItems(root.child(QStringLiteral("Palettes")), utPalette,
-                                   QStringLiteral("Name"), true, source);
+    catalogue.installers = readItems(root.child(QStringLiteral("Installers")), utProgram, QString(), false,
+                                     source);
+    catalogue.helps = readItems(root.child(QStringLiteral("Helps")), utHelp, QStringLiteral("Language"), true,
+                                source);
+    catalogue.palettes = readItems(root.child(QStringLiteral("Palettes")), utPalette, QStringLiteral("Name"),
+                                   true, source);
     return catalogue;
 }
 
@@ -170,10 +170,10 @@ InstalledVersions readInstalledVersions(const QByteArray& bytes, const QString& 
     installed.program.Name = Product::kProductName;
     if (const XmlNode* program = root.child(QStringLiteral("ProgramRelease")))
         readVersion(*program, &installed.program, source);
-    installed.helps = readItems(root.child(QStringLiteral("Helps")), utHelp,
-                                QStringLiteral("Language"), false, source);
-    installed.palettes = readItems(root.child(QStringLiteral("Palettes")), utPalette,
-                                   QStringLiteral("Name"), false, source);
+    installed.helps = readItems(root.child(QStringLiteral("Helps")), utHelp, QStringLiteral("Language"),
+                                false, source);
+    installed.palettes = readItems(root.child(QStringLiteral("Palettes")), utPalette, QStringLiteral("Name"),
+                                   false, source);
     // Palettes are known by their name alone.
     for (TVersionInfo& v : installed.palettes)
         v.Filename.clear();
@@ -219,13 +219,15 @@ UpdateOffers compareVersions(const InstalledVersions& installed, const UpdateCat
             if (!help)
                 item.Filename = paletteUpdateFileName(item.Name);
             if (!isPlainUpdateFileName(item.Filename, item.updateType)) {
-                offers.refused.append({QStringLiteral("The update \"%1\" was refused: its file name \"%2\" is not a plain name of its folder."),
+                offers.refused.append({QStringLiteral("The update \"%1\" was refused: its file name \"%2\" "
+                                                      "is not a plain name of its folder."),
                                        {item.Name, item.Filename}});
                 continue;
             }
             if (help && !isPlainLanguageName(item.Name)) {
-                offers.refused.append({QStringLiteral("The update \"%1\" was refused: its language is not a plain name."),
-                                       {item.Name}});
+                offers.refused.append(
+                    {QStringLiteral("The update \"%1\" was refused: its language is not a plain name."),
+                     {item.Name}});
                 continue;
             }
             const TVersionInfo* current = installed.find(item.updateType, item.Name, item.Filename);

@@ -19,7 +19,6 @@ Q_LOGGING_CATEGORY(lcUpdate, "quillmark.update")
 
 const QString UpdateChecker::kServerSetting = QStringLiteral("UpdateServer");
 
-
 UpdateChecker::UpdateChecker(TStitch& stitch, SettingsStore& store, QObject* parent)
     : QObject(parent), m_stitch(stitch), m_store(store), m_program(buildProgramVersion())
 {
@@ -89,10 +88,7 @@ QString UpdateChecker::translated(const QString& key, const QStringList& argumen
     return QuillError(key, arguments).translated(m_stitch);
 }
 
-bool UpdateChecker::isChecking() const
-{
-    return m_catalogueFetch->isRunning();
-}
+bool UpdateChecker::isChecking() const { return m_catalogueFetch->isRunning(); }
 
 void UpdateChecker::readInstalled()
 {
@@ -165,8 +161,9 @@ void UpdateChecker::markReplacedFiles()
         for (auto it = list->begin(); it != list->end();) {
             switch (replacedFile(m_stitch, it->item, m_installed)) {
             case ReplacedFile::UsersOwn:
-                m_offers.refused.append({QStringLiteral("The update \"%1\" is not offered: it would replace your own file %2."),
-                                         {it->item.Name, QDir::toNativeSeparators(updateDestination(m_stitch, it->item))}});
+                m_offers.refused.append(
+                    {QStringLiteral("The update \"%1\" is not offered: it would replace your own file %2."),
+                     {it->item.Name, QDir::toNativeSeparators(updateDestination(m_stitch, it->item))}});
                 it = list->erase(it);
                 continue;
             case ReplacedFile::Shipped:
@@ -205,8 +202,9 @@ void UpdateChecker::fetchNext()
         return;
     const QString folder = pendingUpdatesFolder(m_stitch);
     if (folder.isEmpty() || !QDir().mkpath(folder)) {
-        finishDownload(DownloadError, translated(QStringLiteral("The folder for downloaded updates %1 cannot be made."),
-                                                 {QDir::toNativeSeparators(folder)}));
+        finishDownload(DownloadError,
+                       translated(QStringLiteral("The folder for downloaded updates %1 cannot be made."),
+                                  {QDir::toNativeSeparators(folder)}));
         return;
     }
     if (m_next >= m_queue.size()) {
@@ -223,16 +221,17 @@ void UpdateChecker::fetchNext()
             }
         }
         for (const PendingUpdate& u : m_staged) {
-            all.erase(std::remove_if(all.begin(), all.end(), [&](const PendingUpdate& p) {
-                          return p.destination == u.destination;
-                      }), all.end());
+            all.erase(std::remove_if(all.begin(), all.end(),
+                                     [&](const PendingUpdate& p) { return p.destination == u.destination; }),
+                      all.end());
             all << u;
         }
         // The manifest holds what the next start reads: the earliest waiting downloads give
         // way (they are offered again by the next check).
         while (all.size() > kMaxPendingUpdates) {
             qCWarning(lcUpdate).noquote() << "dropped the waiting update" << all.first().destination;
-            if (const QString source = fileInFolder(folder, QFileInfo(all.first().source).fileName()); !source.isEmpty())
+            if (const QString source = fileInFolder(folder, QFileInfo(all.first().source).fileName());
+                !source.isEmpty())
                 QFile::remove(source);
             all.removeFirst();
         }
@@ -247,10 +246,13 @@ void UpdateChecker::fetchNext()
     }
     const TVersionInfo& item = m_queue.at(m_next++);
     if (updateDestination(m_stitch, item).isEmpty()) {
-        finishDownload(DownloadError,
-                       translated(QStringLiteral("The update \"%1\" was refused: its file name \"%2\" is not a plain name of its folder."),
-                                  {item.Name, item.updateType == utPalette ? paletteUpdateFileName(item.Name)
-                                                                           : item.Filename}));
+        finishDownload(
+            DownloadError,
+            translated(
+                QStringLiteral(
+                    "The update \"%1\" was refused: its file name \"%2\" is not a plain name of its folder."),
+                {item.Name,
+                 item.updateType == utPalette ? paletteUpdateFileName(item.Name) : item.Filename}));
         return;
     }
     qCInfo(lcUpdate).noquote() << "downloading" << item.URL;
@@ -273,8 +275,11 @@ void UpdateChecker::fileFetched(const FetchResult& result)
     TVersionInfo item = m_queue.at(m_next - 1);
     const QString destination = updateDestination(m_stitch, item);
     // The download's own name in the folder: its place in the queue and the plain file name.
-    const QString staged = pendingUpdatesFolder(m_stitch) + QStringLiteral("%1-%2-%3")
-        .arg(QDateTime::currentMSecsSinceEpoch()).arg(m_next).arg(QFileInfo(destination).fileName());
+    const QString staged = pendingUpdatesFolder(m_stitch)
+        + QStringLiteral("%1-%2-%3")
+              .arg(QDateTime::currentMSecsSinceEpoch())
+              .arg(m_next)
+              .arg(QFileInfo(destination).fileName());
     try {
         writeFileSafely(staged, result.body, QStringLiteral("downloaded update"));
         checkUpdateFile(staged, item);

@@ -65,7 +65,8 @@ QString updateFileIn(const QString& root, const TVersionInfo& item)
         return isPlainUpdateFileName(file, utPalette) ? fileInFolder(root, file) : QString();
     }
     case utHelp:
-        if (!isPlainUpdateFileName(item.Filename, utHelp) || !isPlainLanguageName(item.Name) || root.isEmpty())
+        if (!isPlainUpdateFileName(item.Filename, utHelp) || !isPlainLanguageName(item.Name)
+            || root.isEmpty())
             return {};
         return fileInFolder(fileInFolder(root, item.Name) + u'/', item.Filename);
     case utProgram:
@@ -74,10 +75,7 @@ QString updateFileIn(const QString& root, const TVersionInfo& item)
     return {};
 }
 
-QString asFolder(const QString& path)
-{
-    return path.isEmpty() || path.endsWith(u'/') ? path : path + u'/';
-}
+QString asFolder(const QString& path) { return path.isEmpty() || path.endsWith(u'/') ? path : path + u'/'; }
 
 std::optional<QByteArray> readSmallFile(const QString& path, qint64 limit)
 {
@@ -102,8 +100,10 @@ QString shippedUpdateFile(const TVersionInfo& item)
     const QString shipped = findShippedDataDir();
     if (shipped.isEmpty())
         return {};
-    return updateFileIn(asFolder(shipped) + (item.updateType == utPalette ? QStringLiteral("palettes/")
-                                                                           : QStringLiteral("help/")), item);
+    return updateFileIn(
+        asFolder(shipped)
+            + (item.updateType == utPalette ? QStringLiteral("palettes/") : QStringLiteral("help/")),
+        item);
 }
 
 ReplacedFile replacedFile(const TStitch& stitch, const TVersionInfo& item, const InstalledVersions& installed)

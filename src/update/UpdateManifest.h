@@ -22,10 +22,10 @@ inline constexpr int kMaxPendingUpdates = 500;
 
 struct PendingUpdate
 {
-    TVersionInfo item;          // Name, version and type; Filename is the plain file name
-    QString source;             // the downloaded file in the pending-updates folder
-    QString destination;        // the file of the data folder it replaces
-    QByteArray sha256;          // of the downloaded file, in hexadecimal
+    TVersionInfo item;   // Name, version and type; Filename is the plain file name
+    QString source;      // the downloaded file in the pending-updates folder
+    QString destination; // the file of the data folder it replaces
+    QByteArray sha256;   // of the downloaded file, in hexadecimal
 
     bool operator==(const PendingUpdate&) const = default;
 };
@@ -49,7 +49,8 @@ QString shippedUpdateFile(const TVersionInfo& item);
 // update, or a file of the user's own (made or edited by the user), which no update replaces.
 enum class ReplacedFile { Nothing, Shipped, EarlierUpdate, UsersOwn };
 struct InstalledVersions;
-ReplacedFile replacedFile(const TStitch& stitch, const TVersionInfo& item, const InstalledVersions& installed);
+ReplacedFile replacedFile(const TStitch& stitch, const TVersionInfo& item,
+                          const InstalledVersions& installed);
 
 // Checks a downloaded file of `item` at `path`: the size limit, and the format (a palette
 // the palette reader reads with at least one colour and the item's name; a help page of UTF-8 text

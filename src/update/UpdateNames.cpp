@@ -29,10 +29,7 @@ bool isPlainUpdateFileName(const QString& name, TUpdateType type)
     return false;
 }
 
-QString paletteUpdateFileName(const QString& paletteName)
-{
-    return paletteName + QStringLiteral(".ctb");
-}
+QString paletteUpdateFileName(const QString& paletteName) { return paletteName + QStringLiteral(".ctb"); }
 
 bool isPlainLanguageName(const QString& name)
 {

@@ -22,10 +22,7 @@ QString versionText(qint32 major, qint32 minor, qint32 release)
     return QStringLiteral("%1.%2.%3").arg(major).arg(minor).arg(release);
 }
 
-QString versionText(const TVersionInfo& v)
-{
-    return versionText(v.Major, v.Minor, v.Release);
-}
+QString versionText(const TVersionInfo& v) { return versionText(v.Major, v.Minor, v.Release); }
 
 bool offersProgram(const TVersionInfo& installed, const TVersionInfo& offered)
 {

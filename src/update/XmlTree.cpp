@@ -74,8 +74,8 @@ XmlNode readXmlTree(const QByteArray& bytes, const QString& source, const XmlLim
             node.line = xml.lineNumber();
             const QXmlStreamAttributes attributes = xml.attributes();
             if (attributes.size() > limits.maxAttributes)
-                fail(QStringLiteral("The file %1, line %2: an element has more than %3 attributes."),
-                     source, {QString::number(node.line), QString::number(limits.maxAttributes)});
+                fail(QStringLiteral("The file %1, line %2: an element has more than %3 attributes."), source,
+                     {QString::number(node.line), QString::number(limits.maxAttributes)});
             for (const QXmlStreamAttribute& a : attributes) {
                 if (a.value().size() > limits.maxValueLength || a.name().size() > limits.maxValueLength)
                     fail(QStringLiteral("The file %1, line %2: an attribute is longer than %3 characters."),

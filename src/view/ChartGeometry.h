@@ -9,10 +9,10 @@
 
 struct ChartGeometry
 {
-    QSize cell{8, 8};   // view pixels per cell
-    QPoint scroll;      // first visible column (x) and row (y)
-    QSize design;       // design size in cells
-    QSize image;        // size of the view's image
+    QSize cell{8, 8}; // view pixels per cell
+    QPoint scroll;    // first visible column (x) and row (y)
+    QSize design;     // design size in cells
+    QSize image;      // size of the view's image
 
     int cw() const { return cell.width(); }
     int ch() const { return cell.height(); }
@@ -25,8 +25,8 @@ struct ChartGeometry
     // View rectangle of a block of cells.
     QRect cellsRect(const QRect& cells) const
     {
-        return QRect((cells.x() - scroll.x()) * cw(), (cells.y() - scroll.y()) * ch(),
-                     cells.width() * cw(), cells.height() * ch());
+        return QRect((cells.x() - scroll.x()) * cw(), (cells.y() - scroll.y()) * ch(), cells.width() * cw(),
+                     cells.height() * ch());
     }
     // Left edge of quarter column qx (quarters of odd-sized cells alternate in width).
     int quarterX(int qx) const { return qx * cw() / 2 - scroll.x() * cw(); }

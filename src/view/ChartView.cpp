@@ -25,15 +25,13 @@ inline const TColor32* rowOf(const QImage& img, int y)
 
 } // namespace
 
-ChartView::ChartView(PatternDocument& document, QObject* parent)
-    : QObject(parent), m_doc(document)
+ChartView::ChartView(PatternDocument& document, QObject* parent) : QObject(parent), m_doc(document)
 {
     m_image = QImage(1, 1, QImage::Format_RGB32);
     m_image.fill(kOutsideColor);
     updateCellSize();
     connect(&m_doc, &PatternDocument::cellsChanged, this, [this](const QRect& c) { repaintCells(c); });
-    connect(&m_doc, &PatternDocument::quartersChanged, this,
-            [this](const QRect& q) { repaintQuarters(q); });
+    connect(&m_doc, &PatternDocument::quartersChanged, this, [this](const QRect& q) { repaintQuarters(q); });
     // A design reset repaints everything, the stitches included.
     connect(&m_doc, &PatternDocument::stitchesChanged, this, [this] { repaintAll(); });
     connect(&m_doc, &PatternDocument::designReset, this, [this] { designReset(); });
@@ -51,10 +49,7 @@ ChartView::~ChartView() = default;
 // ---------------------------------------------------------------------------------------------
 // State
 
-void ChartView::updateCellSize()
-{
-    m_cell = m_doc.SetCellWidthAndHeight(m_zoom);
-}
+void ChartView::updateCellSize() { m_cell = m_doc.SetCellWidthAndHeight(m_zoom); }
 
 void ChartView::setViewportSize(QSize area)
 {
@@ -71,35 +66,17 @@ void ChartView::setZoom(int value)
     repaintAll();
 }
 
-void ChartView::zoomIn()
-{
-    setZoom(ZoomList::zoomIn(m_zoom));
-}
+void ChartView::zoomIn() { setZoom(ZoomList::zoomIn(m_zoom)); }
 
-void ChartView::zoomOut()
-{
-    setZoom(ZoomList::zoomOut(m_zoom));
-}
+void ChartView::zoomOut() { setZoom(ZoomList::zoomOut(m_zoom)); }
 
-QString ChartView::zoomCaption() const
-{
-    return ZoomList::caption(m_zoom);
-}
+QString ChartView::zoomCaption() const { return ZoomList::caption(m_zoom); }
 
-int ChartView::zoomIndex() const
-{
-    return ZoomList::indexOf(m_zoom);
-}
+int ChartView::zoomIndex() const { return ZoomList::indexOf(m_zoom); }
 
-int ChartView::hScrollMaximum() const
-{
-    return qMax(0, m_doc.width() - 1);
-}
+int ChartView::hScrollMaximum() const { return qMax(0, m_doc.width() - 1); }
 
-int ChartView::vScrollMaximum() const
-{
-    return qMax(0, m_doc.height() - 1);
-}
+int ChartView::vScrollMaximum() const { return qMax(0, m_doc.height() - 1); }
 
 void ChartView::setScrollPosition(QPoint firstCell)
 {
@@ -118,10 +95,7 @@ void ChartView::setVisibility(bool grid, bool symbols)
     repaintAll();
 }
 
-bool ChartView::symbolLayerShown() const
-{
-    return m_symbolsVisible && m_zoom >= kSymbolsMinZoom;
-}
+bool ChartView::symbolLayerShown() const { return m_symbolsVisible && m_zoom >= kSymbolsMinZoom; }
 
 void ChartView::setBackStitchesVisible(bool on)
 {
@@ -212,15 +186,9 @@ void ChartView::symbolsChanged()
 // ---------------------------------------------------------------------------------------------
 // Repainting
 
-QRect ChartView::repaintAll()
-{
-    return repaintRect(m_image.rect());
-}
+QRect ChartView::repaintAll() { return repaintRect(m_image.rect()); }
 
-QRect ChartView::repaintCells(const QRect& cells)
-{
-    return repaintRect(geometry().cellsRect(cells));
-}
+QRect ChartView::repaintCells(const QRect& cells) { return repaintRect(geometry().cellsRect(cells)); }
 
 QRect ChartView::repaintQuarters(const QRect& quarters)
 {
@@ -300,8 +268,7 @@ void ChartView::drawCells(const QRect& r, const ChartGeometry& g)
 
 // A knot centred at view pixel c is a filled disc of radius cell width div 2 in the box from
 // (c.x - r + 2, c.y - r + 2) to (c.x + r - 1, c.y + r - 1), right and bottom edges excluded.
-void ChartView::paintFrenchKnot(QImage& target, QPoint c, int cellWidth, TColor32 ink,
-                                const QRect& clip)
+void ChartView::paintFrenchKnot(QImage& target, QPoint c, int cellWidth, TColor32 ink, const QRect& clip)
 {
     const int rad = cellWidth / 2;
     const int x1 = c.x() - rad + 2, y1 = c.y() - rad + 2;
@@ -465,8 +432,8 @@ void ChartView::drawSymbols(const QRect& r, const ChartGeometry& g)
                 continue;
             const QRect clip = g.quarterRect(qx, qy) & a;
             if (!clip.isEmpty())
-                SymbolStamps::blit(m_image, m_stamps.quarterStamp(pixelToKey(raw), st),
-                                   g.quarterX(qx), g.quarterY(qy), clip);
+                SymbolStamps::blit(m_image, m_stamps.quarterStamp(pixelToKey(raw), st), g.quarterX(qx),
+                                   g.quarterY(qy), clip);
         }
     }
 }

@@ -32,10 +32,7 @@ void GhostOverlay::setPicture(const QImage& picture, Scaling scaling)
     m_vTaps.clear();
 }
 
-void GhostOverlay::setOpacity(int opacity)
-{
-    m_opacity = std::clamp(opacity, 0, 255);
-}
+void GhostOverlay::setOpacity(int opacity) { m_opacity = std::clamp(opacity, 0, 255); }
 
 TColor32 GhostOverlay::blend(TColor32 below, TColor32 ghost, int opacity, TColor32 background)
 {

@@ -6,8 +6,8 @@
 
 #include "ChartOverlay.h"
 
-#include "core/ColorTypes.h"
 #include "convert/PictureConversion.h"
+#include "core/ColorTypes.h"
 #include "core/Product.h"
 #include "files/GhostPicture.h"
 

@@ -3,8 +3,7 @@
 #include "ChartView.h"
 #include "core/PatternDocument.h"
 
-GhostState::GhostState(ChartView& view, PatternDocument& document, GhostPicture& picture,
-                       QObject* parent)
+GhostState::GhostState(ChartView& view, PatternDocument& document, GhostPicture& picture, QObject* parent)
     : QObject(parent), m_view(&view), m_doc(document), m_picture(picture)
 {
     // A new background changes which ghost pixels leave the chart visible.

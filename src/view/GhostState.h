@@ -22,8 +22,7 @@ public:
     enum class ButtonMode { Overlay, Window };
 
     // `picture` is the window's ghost picture, which design files and the conversion fill.
-    GhostState(ChartView& view, PatternDocument& document, GhostPicture& picture,
-               QObject* parent = nullptr);
+    GhostState(ChartView& view, PatternDocument& document, GhostPicture& picture, QObject* parent = nullptr);
     ~GhostState() override;
 
     // The ghost as made or loaded; after writing into it, call ghostPictureReplaced().

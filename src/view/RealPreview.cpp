@@ -8,8 +8,7 @@
 
 RealPreview::RealPreview(const PatternDocument& doc, const StitchTextures& textures)
     : m_doc(doc), m_textures(textures), m_strips(textures, QSize())
-{
-}
+{ }
 
 bool RealPreview::draw(int zoom)
 {
@@ -101,8 +100,7 @@ RealPreview::TStep RealPreview::drawOnce(int zoom)
                 continue;
             for (int q = 0; q < 4; ++q) {
                 const int qx = 2 * x + (q & 1), qy = 2 * y + (q >> 1);
-                const TColor32 v = reinterpret_cast<const TColor32*>(
-                    doc.QuarterCells.constScanLine(qy))[qx];
+                const TColor32 v = reinterpret_cast<const TColor32*>(doc.QuarterCells.constScanLine(qy))[qx];
                 if (v == empty)
                     continue;
                 const auto it = textures.constFind(pixelToKey(v));

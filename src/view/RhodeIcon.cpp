@@ -31,8 +31,7 @@ QImage draw(const TRhode& d)
         p.drawLine(0, 2 * y * sy, kSize - 1, 2 * y * sy);
     p.setPen(QPen(QColor(246, 137, 33), 3, Qt::SolidLine, Qt::RoundCap));
     for (const TBackStitch& s : d.stitches)
-        p.drawLine(s.FromPoint.x() * sx, s.FromPoint.y() * sy, s.ToPoint.x() * sx,
-                   s.ToPoint.y() * sy);
+        p.drawLine(s.FromPoint.x() * sx, s.FromPoint.y() * sy, s.ToPoint.x() * sx, s.ToPoint.y() * sy);
     return icon;
 }
 

@@ -7,20 +7,14 @@
 
 namespace {
 
-TColor32* rowOf(QImage& img, int y)
-{
-    return reinterpret_cast<TColor32*>(img.scanLine(y));
-}
+TColor32* rowOf(QImage& img, int y) { return reinterpret_cast<TColor32*>(img.scanLine(y)); }
 
 const TColor32 kBlack = 0xFF000000u;
 const TColor32 kWhite = 0xFFFFFFFFu;
 const TColor32 kHandle = 0xFFE00000u;
 
 // The reach of the widest stitch pen beyond a block's cells.
-int penMargin()
-{
-    return ChartView::kBackStitchPen / 2 + 1;
-}
+int penMargin() { return ChartView::kBackStitchPen / 2 + 1; }
 
 void fill(QImage& target, const QRect& r, TColor32 value)
 {
@@ -156,8 +150,8 @@ void SelectionLayer::paintBlock(QImage& target, const QRect& clip, const ChartGe
             const int m = width / 2 + 1;
             if (!QRect(a, b).normalized().adjusted(-m, -m, m, m).intersects(clip))
                 return;
-            p.setPen(QPen(QColor::fromRgb(keyToOpaquePixel(s.Color)), width, Qt::SolidLine,
-                          Qt::RoundCap, Qt::RoundJoin));
+            p.setPen(QPen(QColor::fromRgb(keyToOpaquePixel(s.Color)), width, Qt::SolidLine, Qt::RoundCap,
+                          Qt::RoundJoin));
             p.drawLine(a, b);
         };
         for (const TBackStitch& s : m_block.backStitches)

@@ -18,8 +18,8 @@
 // from its top-left corner).
 struct FloatingPicture
 {
-    QImage cells;      // w x h raw cell values
-    QImage quarters;   // 2w x 2h raw quarter values
+    QImage cells;       // w x h raw cell values
+    QImage quarters;    // 2w x 2h raw quarter values
     TColor32 empty = 0; // the value of empty cells and quarters in both rasters
     QList<TBackStitch> backStitches;
     QList<TBackStitch> rhodeStitches; // every stitch of every Rhodes stitch, in its colour

@@ -9,9 +9,8 @@
 
 namespace {
 
-const char* const kNames[txCount] = {"ImageBackGround", "ImagebackQMK", "ImageCross",
-                                     "ImagePixel",      "ImageQuarter", "ImageFrenchKnot",
-                                     "ImageBack",       "ImageBackM"};
+const char* const kNames[txCount] = {"ImageBackGround", "ImagebackQMK",    "ImageCross", "ImagePixel",
+                                     "ImageQuarter",    "ImageFrenchKnot", "ImageBack",  "ImageBackM"};
 
 // A stand-in for a picture that could not be read: fabric and full cells light grey, the
 // pictures that are mostly transparent a grey band or disc on magenta, so drawing still works.
@@ -20,8 +19,7 @@ QImage flatPicture(TTextureKind kind)
     const QSize s = StitchTextures::size(kind);
     QImage p(s, QImage::Format_ARGB32);
     p.fill(0xFFDCDCDCu);
-    if (kind == txBackGround || kind == txbackQMK || kind == txPixel || kind == txCross
-        || kind == txQuarter)
+    if (kind == txBackGround || kind == txbackQMK || kind == txPixel || kind == txCross || kind == txQuarter)
         return p;
     p.fill(kTextureMagenta);
     const int w = s.width(), h = s.height();
@@ -55,13 +53,12 @@ StitchTextures loadAll(const QString& prefix)
     QStringList failed;
     for (int k = 0; k < txCount; ++k) {
         const auto kind = TTextureKind(k);
-        t.setPicture(kind, loadPicture(prefix + StitchTextures::name(kind) + QStringLiteral(".png"),
-                                       kind, failed));
+        t.setPicture(kind,
+                     loadPicture(prefix + StitchTextures::name(kind) + QStringLiteral(".png"), kind, failed));
     }
-    return t.withError(failed.isEmpty()
-                           ? QString()
-                           : QStringLiteral("Texture pictures missing or damaged: ")
-                                 + failed.join(QStringLiteral(", ")));
+    return t.withError(failed.isEmpty() ? QString()
+                                        : QStringLiteral("Texture pictures missing or damaged: ")
+                               + failed.join(QStringLiteral(", ")));
 }
 
 } // namespace
@@ -97,17 +94,17 @@ void StitchTextures::setPicture(TTextureKind kind, const QImage& picture)
     m_pictures[kind] = picture.convertToFormat(QImage::Format_ARGB32);
 }
 
-QString StitchTextures::name(TTextureKind kind)
-{
-    return QString::fromLatin1(kNames[kind]);
-}
+QString StitchTextures::name(TTextureKind kind) { return QString::fromLatin1(kNames[kind]); }
 
 QSize StitchTextures::size(TTextureKind kind)
 {
     switch (kind) {
-    case txPixel: return {94, 94};
-    case txQuarter: return {49, 49};
-    default: return {97, 97};
+    case txPixel:
+        return {94, 94};
+    case txQuarter:
+        return {49, 49};
+    default:
+        return {97, 97};
     }
 }
 
@@ -116,8 +113,7 @@ QSize StitchTextures::size(TTextureKind kind)
 QImage tinted(const QImage& picture, TColor32 tint)
 {
     QImage out = picture.convertToFormat(QImage::Format_ARGB32);
-    const quint32 ta = tint >> 24, tr = (tint >> 16) & 0xFFu, tg = (tint >> 8) & 0xFFu,
-                  tb = tint & 0xFFu;
+    const quint32 ta = tint >> 24, tr = (tint >> 16) & 0xFFu, tg = (tint >> 8) & 0xFFu, tb = tint & 0xFFu;
     for (int y = 0; y < out.height(); ++y) {
         auto* line = reinterpret_cast<TColor32*>(out.scanLine(y));
         for (int x = 0; x < out.width(); ++x) {
@@ -221,8 +217,7 @@ void drawTransparent(QImage& dst, const QImage& src, QPoint at)
     const QRect target = QRect(at, src.size()).intersected(dst.rect());
     if (target.isEmpty())
         return;
-    const QImage s = src.format() == QImage::Format_ARGB32 ? src
-                                                          : src.convertToFormat(QImage::Format_ARGB32);
+    const QImage s = src.format() == QImage::Format_ARGB32 ? src : src.convertToFormat(QImage::Format_ARGB32);
     const bool opaque = !dst.hasAlphaChannel();
     for (int y = target.top(); y <= target.bottom(); ++y) {
         const auto* from = reinterpret_cast<const TColor32*>(s.constScanLine(y - at.y()));

@@ -16,14 +16,14 @@
 inline constexpr TColor32 kTextureMagenta = 0xFFFF00FFu;
 
 enum TTextureKind {
-    txBackGround,  // "ImageBackGround", fabric of the real preview
-    txbackQMK,     // "ImagebackQMK", fabric of the printed real mode and the title page
-    txCross,       // "ImageCross", full cross of the real preview
-    txPixel,       // "ImagePixel", full cell of the printed real mode and the title page
-    txQuarter,     // "ImageQuarter"
-    txFrenchKnot,  // "ImageFrenchKnot"
-    txBack,        // "ImageBack", end piece of a back-stitch strip
-    txBackM,       // "ImageBackM", middle piece of a back-stitch strip
+    txBackGround, // "ImageBackGround", fabric of the real preview
+    txbackQMK,    // "ImagebackQMK", fabric of the printed real mode and the title page
+    txCross,      // "ImageCross", full cross of the real preview
+    txPixel,      // "ImagePixel", full cell of the printed real mode and the title page
+    txQuarter,    // "ImageQuarter"
+    txFrenchKnot, // "ImageFrenchKnot"
+    txBack,       // "ImageBack", end piece of a back-stitch strip
+    txBackM,      // "ImageBackM", middle piece of a back-stitch strip
     txCount
 };
 
@@ -42,8 +42,8 @@ public:
     // Empty when every picture loaded; otherwise names the pictures replaced by flat ones.
     const QString& loadError() const { return m_error; }
 
-    static QString name(TTextureKind kind);   // "ImageCross"
-    static QSize size(TTextureKind kind);     // 97 x 97, 94 x 94 or 49 x 49
+    static QString name(TTextureKind kind); // "ImageCross"
+    static QSize size(TTextureKind kind);   // 97 x 97, 94 x 94 or 49 x 49
 
     // A copy whose loadError() is `error`.
     StitchTextures withError(const QString& error) const;

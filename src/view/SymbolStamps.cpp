@@ -19,10 +19,7 @@ qreal SymbolStamps::pixelSizeForHeight(const QString& family, int height)
     return extent > 0 ? height * kReference / extent : qreal(height);
 }
 
-TColor32 SymbolStamps::inkPixel(ColorKey color)
-{
-    return keyToOpaquePixel(symbolInk(color, kLayerBlack));
-}
+TColor32 SymbolStamps::inkPixel(ColorKey color) { return keyToOpaquePixel(symbolInk(color, kLayerBlack)); }
 
 void SymbolStamps::configure(const QString& family, QSize cellSize)
 {

@@ -57,7 +57,10 @@ public:
     // The stamp of a colour for a whole cell or a quarter; the mask is empty when the colour
     // has no drawable symbol.
     ColorStamp cellStamp(ColorKey color, const TStitch& stitch) { return lookup(color, stitch, m_cell); }
-    ColorStamp quarterStamp(ColorKey color, const TStitch& stitch) { return lookup(color, stitch, m_quarter); }
+    ColorStamp quarterStamp(ColorKey color, const TStitch& stitch)
+    {
+        return lookup(color, stitch, m_quarter);
+    }
 
     // Stamps `stamp` with its corner at (x, y) of `image` (Format_RGB32 or ARGB32), inside
     // `clip` (which must lie within the image).
@@ -66,7 +69,7 @@ public:
 private:
     struct Kind
     {
-        QSize box;         // the cell or quarter box the glyph is clipped to
+        QSize box; // the cell or quarter box the glyph is clipped to
         int fontHeight = 0;
         qreal pixelSize = 0;
         std::unordered_map<char32_t, std::unique_ptr<SymbolMask>> masks;

@@ -146,8 +146,7 @@ TRotateRec buildTurnedStrip(const StitchTextures& textures, double length, doubl
 
 ThreadStripCache::ThreadStripCache(const StitchTextures& textures, QSize cell)
     : m_textures(textures), m_cell(cell)
-{
-}
+{ }
 
 void ThreadStripCache::setCellSize(QSize cell)
 {

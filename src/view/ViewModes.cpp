@@ -26,10 +26,7 @@ int entryFor(bool grid, bool symbols)
 
 namespace GuiStates {
 
-CommandStates reset()
-{
-    return {};
-}
+CommandStates reset() { return {}; }
 
 CommandStates update(const GuiContext& c)
 {

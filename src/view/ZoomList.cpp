@@ -13,10 +13,7 @@ int indexOf(int value)
     return -1;
 }
 
-QString caption(int value)
-{
-    return QString::number(Rnd(value / 4.0 * 100.0)) + QLatin1Char('%');
-}
+QString caption(int value) { return QString::number(Rnd(value / 4.0 * 100.0)) + QLatin1Char('%'); }
 
 QStringList menuCaptions()
 {

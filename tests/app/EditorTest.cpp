@@ -1,8 +1,8 @@
 // The main window as an editor, driven with the mouse and the keyboard: the tools on the chart,
 // the undo history, zoom and scrolling, the colour panel and its dialogs. The tools' algorithms
 // are tested below the widgets; here the wiring is.
-#include "WindowFixture.h"
 #include "ModalScript.h"
+#include "WindowFixture.h"
 #include "app/AppCursors.h"
 #include "app/ChartWidget.h"
 #include "app/MainWindow.h"
@@ -89,8 +89,8 @@ protected:
     }
     void move(QPoint p)
     {
-        QMouseEvent e(QEvent::MouseMove, QPointF(p), vp()->mapToGlobal(QPointF(p)), Qt::NoButton,
-                      m_button, Qt::NoModifier);
+        QMouseEvent e(QEvent::MouseMove, QPointF(p), vp()->mapToGlobal(QPointF(p)), Qt::NoButton, m_button,
+                      Qt::NoModifier);
         QApplication::sendEvent(vp(), &e);
     }
     void release(QPoint p) { QTest::mouseRelease(vp(), m_button, Qt::NoModifier, p); }
@@ -101,8 +101,8 @@ protected:
     }
     void wheel(QPoint p, int delta, Qt::KeyboardModifiers mods)
     {
-        QWheelEvent e(QPointF(p), vp()->mapToGlobal(QPointF(p)), QPoint(), QPoint(0, delta),
-                      Qt::NoButton, mods, Qt::NoScrollPhase, false);
+        QWheelEvent e(QPointF(p), vp()->mapToGlobal(QPointF(p)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      mods, Qt::NoScrollPhase, false);
         QApplication::sendEvent(vp(), &e);
     }
 
@@ -139,7 +139,16 @@ TEST_F(EditorTest, ToolButtonsKeysCursorsAndPen)
 {
     // Each tool: its key, whether its button shows in this product, its cursor, and whether
     // the pen-size button is enabled with it.
-    const struct { const char* name; TMode mode; const char* hint; Qt::Key key; bool visible; const char* cursor; bool pen; } rows[] = {
+    const struct
+    {
+        const char* name;
+        TMode mode;
+        const char* hint;
+        Qt::Key key;
+        bool visible;
+        const char* cursor;
+        bool pen;
+    } rows[] = {
         {"ButtonErase", modErase, "Erase", Qt::Key_E, true, "crErase", true},
         {"ButtonPipette", modPipette, "Pipette", Qt::Key_I, true, "crPipette", false},
         {"ButtonFill", modFill, "Fill", Qt::Key_F, true, "crFill", false},
@@ -157,7 +166,8 @@ TEST_F(EditorTest, ToolButtonsKeysCursorsAndPen)
         EXPECT_EQ(tool->isVisible(), r.visible);
         EXPECT_EQ(w->mainToolBar()->actions().contains(tool), true);
         const QString key = QKeySequence(r.key).toString(QKeySequence::NativeText);
-        EXPECT_EQ(tool->toolTip(), QString::fromLatin1(r.hint) + QStringLiteral(" (") + key + QLatin1Char(')'));
+        EXPECT_EQ(tool->toolTip(),
+                  QString::fromLatin1(r.hint) + QStringLiteral(" (") + key + QLatin1Char(')'));
         QTest::keyClick(w.get(), r.key); // a hidden tool's key works too
         EXPECT_EQ(w->tools()->mode(), r.mode);
         for (QAction* other : tool->actionGroup()->actions())
@@ -166,7 +176,8 @@ TEST_F(EditorTest, ToolButtonsKeysCursorsAndPen)
         if (*r.cursor) {
             EXPECT_EQ(AppCursors::nameFor(r.mode), QString::fromLatin1(r.cursor));
             EXPECT_EQ(cur.shape(), Qt::BitmapCursor);
-            EXPECT_EQ(cur.pixmap().toImage(), AppCursors::named(QString::fromLatin1(r.cursor)).pixmap().toImage());
+            EXPECT_EQ(cur.pixmap().toImage(),
+                      AppCursors::named(QString::fromLatin1(r.cursor)).pixmap().toImage());
         } else {
             EXPECT_EQ(cur.shape(), Qt::ArrowCursor);
         }
@@ -200,12 +211,29 @@ TEST_F(EditorTest, PenFootprintsThroughTheMouse)
 {
     // Pen chosen in its menu; one click at cell (10, 10) with the right button (any button
     // draws).
-    const struct { const char* entry; int size; Cells cells; } rows[] = {
+    const struct
+    {
+        const char* entry;
+        int size;
+        Cells cells;
+    } rows[] = {
         {"N11", 1, {{10, 10}}},
         {"N22", 2, {{10, 10}, {11, 10}, {10, 11}, {11, 11}}},
         {"N32", 3, {{10, 9}, {9, 10}, {10, 10}, {11, 10}, {10, 11}}},
-        {"N42", 4, {{10, 9}, {11, 9}, {9, 10}, {10, 10}, {11, 10}, {12, 10},
-                    {9, 11}, {10, 11}, {11, 11}, {12, 11}, {10, 12}, {11, 12}}},
+        {"N42",
+         4,
+         {{10, 9},
+          {11, 9},
+          {9, 10},
+          {10, 10},
+          {11, 10},
+          {12, 10},
+          {9, 11},
+          {10, 11},
+          {11, 11},
+          {12, 11},
+          {10, 12},
+          {11, 12}}},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.entry);
@@ -304,7 +332,11 @@ TEST_F(EditorTest, FillSpreadsToFourNeighboursOnly)
 TEST_F(EditorTest, QuarterToolHiddenButWorking)
 {
     // A cross of B in cell (3, 3); the hidden quarter tool draws A into its top-left quarter.
-    const struct { bool allow; quint32 crossAfter; } rows[] = {{false, kEmpty}, {true, 0}};
+    const struct
+    {
+        bool allow;
+        quint32 crossAfter;
+    } rows[] = {{false, kEmpty}, {true, 0}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.allow);
         st().AllowQuarterOverCross = r.allow;
@@ -402,7 +434,7 @@ TEST_F(EditorTest, StrokeRefreshesTheColourPanelOncePerStep)
         move(stroke[i]);
     release(stroke.last());
     const int steps = int(stroke.size()) + 1;
-    EXPECT_EQ(uses(a), 20); // five 2 x 2 pens side by side
+    EXPECT_EQ(uses(a), 20);       // five 2 x 2 pens side by side
     EXPECT_LE(resets.count(), 1); // the draw colour joins the used colours once
     EXPECT_LE(counts.count(), steps);
     EXPECT_LE(texts.count(), 1);
@@ -414,7 +446,8 @@ TEST_F(EditorTest, StrokeRefreshesTheColourPanelOncePerStep)
 
     act("Undo1")->trigger();
     EXPECT_EQ(w->statusPanel(3)->text().section(QLatin1Char('('), 0, 0), QStringLiteral("Colors used: 0 "));
-    EXPECT_EQ(model->data(model->index(model->rowOf(a), ColorListModel::ColCount), Qt::DisplayRole).toInt(), 0);
+    EXPECT_EQ(model->data(model->index(model->rowOf(a), ColorListModel::ColCount), Qt::DisplayRole).toInt(),
+              0);
 }
 
 // Scrolling both ways at once repaints the chart once.
@@ -423,7 +456,11 @@ TEST_F(EditorTest, DiagonalScrollRepaintsOnce)
     w->resize(700, 500);
     QApplication::processEvents();
     ChartWidget* chart = w->chart();
-    const struct { QPoint to; int repaints; } rows[] = {
+    const struct
+    {
+        QPoint to;
+        int repaints;
+    } rows[] = {
         {{4, 6}, 1}, {{4, 6}, 0}, {{5, 6}, 1}, {{0, 0}, 1}, {{-3, -3}, 0}, {{500, 500}, 1},
     };
     for (const auto& r : rows) {
@@ -433,8 +470,8 @@ TEST_F(EditorTest, DiagonalScrollRepaintsOnce)
         EXPECT_EQ(chart->mapping().hScroll, chart->scrollPosition().x());
         EXPECT_EQ(chart->mapping().vScroll, chart->scrollPosition().y());
     }
-    EXPECT_EQ(chart->scrollPosition(), QPoint(chart->horizontalScrollBar()->maximum(),
-                                              chart->verticalScrollBar()->maximum()));
+    EXPECT_EQ(chart->scrollPosition(),
+              QPoint(chart->horizontalScrollBar()->maximum(), chart->verticalScrollBar()->maximum()));
 }
 
 TEST_F(EditorTest, WheelZoomsInListStepsAroundThePointer)
@@ -443,9 +480,14 @@ TEST_F(EditorTest, WheelZoomsInListStepsAroundThePointer)
     const QPoint at(100, 100);
     const int cellBefore = 20 + 100 / 8;
     // Ctrl+wheel notches in a row: zoom, button caption, and the cell under the pointer.
-    const struct { int delta; int zoom; const char* caption; } rows[] = {
-        {120, 10, "250%"}, {120, 12, "300%"}, {-120, 10, "250%"}, {-240, 7, "175%"},
-        {60, 7, "175%"}, {60, 8, "200%"}, // half notches add up
+    const struct
+    {
+        int delta;
+        int zoom;
+        const char* caption;
+    } rows[] = {
+        {120, 10, "250%"}, {120, 12, "300%"}, {-120, 10, "250%"},
+        {-240, 7, "175%"}, {60, 7, "175%"},   {60, 8, "200%"}, // half notches add up
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.zoom);
@@ -497,9 +539,14 @@ TEST_F(EditorTest, SymbolsShowFromZoomEight)
                 ink += QColor(img.pixel(x, y)) != keyToQColor(b);
         return ink;
     };
-    const struct { const char* mode; int zoom; bool symbols; } rows[] = {
+    const struct
+    {
+        const char* mode;
+        int zoom;
+        bool symbols;
+    } rows[] = {
         {"MenuGridSymbols", 8, true}, {"MenuSymbols", 7, false}, {"MenuSymbols", 16, true},
-        {"MenuGrid", 16, false}, {"MenuNone", 8, false},
+        {"MenuGrid", 16, false},      {"MenuNone", 8, false},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(std::string(r.mode) + " " + std::to_string(r.zoom));
@@ -518,7 +565,12 @@ TEST_F(EditorTest, HandScrollsByWholeCellsWithinTheLimits)
     const int hMax = w->chart()->horizontalScrollBar()->maximum();
     ASSERT_EQ(hMax, 49);
     // Each row: start scroll, drag from one view pixel to another, the scroll position after.
-    const struct { QPoint start; QPoint from, to; QPoint scroll; } rows[] = {
+    const struct
+    {
+        QPoint start;
+        QPoint from, to;
+        QPoint scroll;
+    } rows[] = {
         {{0, 0}, {80, 80}, {56, 64}, {3, 2}},       // drag left and up by 3 and 2 cells
         {{10, 10}, {40, 40}, {84, 40}, {5, 10}},    // drag right: earlier columns
         {{1, 1}, {8, 8}, {200, 200}, {0, 0}},       // stops at the first column and row
@@ -541,7 +593,11 @@ TEST_F(EditorTest, SplitterKeepsThePanelBetween151And299)
 {
     QSplitter* s = w->splitter();
     const int total = s->sizes().value(0) + s->sizes().value(1);
-    const struct { int asked; int got; } rows[] = {
+    const struct
+    {
+        int asked;
+        int got;
+    } rows[] = {
         {100, 151}, {150, 151}, {151, 151}, {220, 220}, {299, 299}, {300, 299}, {450, 299},
     };
     for (const auto& r : rows) {
@@ -684,8 +740,8 @@ TEST_F(EditorTest, QuarterUnderThePointerIsTheQuarterDrawnThereAtEveryZoom)
         const QRect cell = g.cellRect(3 + g.scroll.x(), 3 + g.scroll.y());
         for (int i = 0; i <= cell.width(); ++i) {
             // Along a row through the cell, and down a column through it.
-            for (const QPoint p : {QPoint(cell.left() + i, cell.top() + 1),
-                                   QPoint(cell.left() + 1, cell.top() + i)}) {
+            for (const QPoint p :
+                 {QPoint(cell.left() + i, cell.top() + 1), QPoint(cell.left() + 1, cell.top() + i)}) {
                 SCOPED_TRACE(testing::Message() << p.x() << "," << p.y());
                 click(p);
                 QPoint hit(-1, -1);
@@ -755,15 +811,18 @@ TEST_F(EditorTest, ToolTipsStayTenSeconds)
 namespace {
 
 // A grid point's pixel on the viewport at the start zoom (8 pixels per cell), not scrolled.
-QPoint gridPx(int x, int y)
-{
-    return QPoint(x * 4, y * 4);
-}
+QPoint gridPx(int x, int y) { return QPoint(x * 4, y * 4); }
 
 TEST_F(EditorTest, StitchToolsWorkByTheirKeysThoughTheirButtonsAreHidden)
 {
     ASSERT_EQ(w->chartView()->cellSize(), QSize(8, 8));
-    const struct { const char* name; Qt::Key key; TMode mode; const char* hint; } rows[] = {
+    const struct
+    {
+        const char* name;
+        Qt::Key key;
+        TMode mode;
+        const char* hint;
+    } rows[] = {
         {"ButtonBackStitchDraw", Qt::Key_B, modBackStitch, "Draw Back Stitches"},
         {"ButtonKnot", Qt::Key_K, modFrenchKnot, "Draw french knot"},
         {"ButtonRhode", Qt::Key_P, modRhode, "Draw rhode"},
@@ -774,7 +833,8 @@ TEST_F(EditorTest, StitchToolsWorkByTheirKeysThoughTheirButtonsAreHidden)
         ASSERT_NE(tool, nullptr);
         EXPECT_FALSE(tool->icon().isNull());
         const QString key = QKeySequence(r.key).toString(QKeySequence::NativeText);
-        EXPECT_EQ(tool->toolTip(), QString::fromLatin1(r.hint) + QStringLiteral(" (") + key + QLatin1Char(')'));
+        EXPECT_EQ(tool->toolTip(),
+                  QString::fromLatin1(r.hint) + QStringLiteral(" (") + key + QLatin1Char(')'));
         // This product hides the button, not the key.
         QWidget* button = w->mainToolBar()->findChild<QToolButton*>(QString::fromLatin1(r.name));
         ASSERT_NE(button, nullptr);

@@ -1,28 +1,28 @@
 // The file commands of the main window driven as a user does: "Open Template ...", "Open
 // Template As ...", "Save", "Save as ...", the unsaved-changes question, the recent files with
 // their "Reopen ..." menu and the design named on the command line.
+#include "ModalScript.h"
 #include "app/ChartWidget.h"
 #include "app/MainWindow.h"
 #include "app/RecentFiles.h"
 #include "convert/ui/TFWizzard.h"
-#include "core/ui/TFNewImage.h"
 #include "core/QuillError.h"
 #include "core/SettingsStore.h"
+#include "core/ui/TFNewImage.h"
 #include "editing/ToolController.h"
 #include "files/DesignFile.h"
 #include "session/DesignSummary.h"
 #include "support/TestSupport.h"
 #include "view/ChartView.h"
 #include "view/GhostState.h"
-#include "ModalScript.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
-#include <QLineEdit>
 #include <QJsonDocument>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -37,10 +37,7 @@
 #include <unistd.h>
 
 // Readable failure messages.
-void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
+void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 void PrintTo(const QJsonObject& o, std::ostream* os)
 {
     *os << QJsonDocument(o).toJson(QJsonDocument::Compact).left(400).toStdString();
@@ -74,8 +71,8 @@ ModalScript::Step choose(const QString& path, DialogSeen* seen = nullptr)
             return;
         }
         if (seen)
-            *seen = {d->objectName(), d->directory().absolutePath(), d->nameFilters(),
-                     d->selectedFiles(), d->defaultSuffix()};
+            *seen = {d->objectName(), d->directory().absolutePath(), d->nameFilters(), d->selectedFiles(),
+                     d->defaultSuffix()};
         if (path.isEmpty()) {
             d->reject();
             return;
@@ -172,8 +169,8 @@ protected:
 
     std::unique_ptr<MainWindow> makeWindow(const QString& fileArgument = {})
     {
-        auto w = std::make_unique<MainWindow>(
-            Session::Options{m_settings, testsupport::shippedDataDir()}, fileArgument);
+        auto w = std::make_unique<MainWindow>(Session::Options{m_settings, testsupport::shippedDataDir()},
+                                              fileArgument);
         w->show();
         return w;
     }
@@ -195,10 +192,7 @@ protected:
     }
 
     // Saves the window's design under `path` without the dialogs.
-    static void saveDirectly(MainWindow& w, const QString& path)
-    {
-        saveDesignFile(w.document(), path);
-    }
+    static void saveDirectly(MainWindow& w, const QString& path) { saveDesignFile(w.document(), path); }
 
     static bool saveEnabled(MainWindow& w) { return w.command(Command::Save)->isEnabled(); }
 
@@ -209,7 +203,11 @@ protected:
 TEST_F(FileCommandsTest, SaveAsThenOpenGivesTheSameDesign)
 {
     // The name typed into the save dialog and the file written.
-    const struct { const char* typed; const char* written; } rows[] = {
+    const struct
+    {
+        const char* typed;
+        const char* written;
+    } rows[] = {
         {"rose", "rose.qvxp"},
         {"pattern.txt", "pattern.txt.qvxp"},
         {"pattern.QVXP", "pattern.QVXP"},
@@ -262,7 +260,8 @@ TEST_F(FileCommandsTest, SaveAsThenOpenGivesTheSameDesign)
         EXPECT_FALSE(saveEnabled(*w));
         EXPECT_EQ(st.fileMode, fmOpen);
         EXPECT_EQ(st.filename(), nativeDesignFileName(written));
-        EXPECT_EQ(w->windowTitle(), kPrefix + QFileInfo(nativeDesignFileName(written)).fileName()
+        EXPECT_EQ(w->windowTitle(),
+                  kPrefix + QFileInfo(nativeDesignFileName(written)).fileName()
                       + QStringLiteral(" - Rose 0"));
         EXPECT_FALSE(w->command(Command::Undo)->isEnabled());
         EXPECT_EQ(st.RecentFiles, QStringList({written}));
@@ -305,9 +304,9 @@ TEST_F(FileCommandsTest, OpeningNamesTheDesignNativeAndSaveWritesBesideIt)
     // The ghost picture goes with the design to its new name.
     EXPECT_TRUE(run(*w, "MenuSaveAs", {choose(file(QStringLiteral("copy")))}).done);
     EXPECT_EQ(QImage(file(QStringLiteral("copy.png"))).size(), QSize(4, 3));
-    EXPECT_EQ(st.RecentFiles, QStringList({file(QStringLiteral("copy.qvxp")),
-                                           file(QStringLiteral("motif.qvxp")),
-                                           file(QStringLiteral("motif.qvx"))}));
+    EXPECT_EQ(st.RecentFiles,
+              QStringList({file(QStringLiteral("copy.qvxp")), file(QStringLiteral("motif.qvxp")),
+                           file(QStringLiteral("motif.qvx"))}));
 }
 
 TEST_F(FileCommandsTest, OpenThatFailsShowsTheErrorAndKeepsTheDesign)
@@ -319,7 +318,12 @@ TEST_F(FileCommandsTest, OpenThatFailsShowsTheErrorAndKeepsTheDesign)
         saveDirectly(*w, file(QStringLiteral("good.qvxp")));
         good = readAll(file(QStringLiteral("good.qvxp")));
     }
-    const struct { const char* label; const char* name; QByteArray bytes; } rows[] = {
+    const struct
+    {
+        const char* label;
+        const char* name;
+        QByteArray bytes;
+    } rows[] = {
         {"garbage", "garbage.qvxp", "this is no design"},
         {"empty", "empty.qvxp", ""},
         {"cut in half", "half.qvxp", good.left(good.size() / 2)},
@@ -361,7 +365,11 @@ TEST_F(FileCommandsTest, FailedSaveShowsTheErrorAndKeepsTheOldFileAndTheUnsavedS
 {
     // Each row makes the next save of `target` fail; the returned function undoes it.
     using Breaker = std::function<std::function<void()>(const QString& folder, const QString& target)>;
-    const struct { const char* label; Breaker brk; } rows[] = {
+    const struct
+    {
+        const char* label;
+        Breaker brk;
+    } rows[] = {
         {"read-only folder",
          [](const QString& folder, const QString&) -> std::function<void()> {
              QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
@@ -418,7 +426,8 @@ TEST_F(FileCommandsTest, FailedSaveShowsTheErrorAndKeepsTheOldFileAndTheUnsavedS
         EXPECT_FALSE(st.fileSaved());
         EXPECT_TRUE(saveEnabled(*w));
         EXPECT_EQ(readAll(target), old);
-        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({QStringLiteral("rose.qvxp")}));
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                  QStringList({QStringLiteral("rose.qvxp")}));
 
         // "Yes" to the unsaved-changes question fails the same way and keeps the design.
         const QJsonObject design = designSummary(w->document(), true);
@@ -440,18 +449,51 @@ TEST_F(FileCommandsTest, UnsavedChangesQuestionOnNewAndOnClosing)
     enum Name { Unnamed, Named, NamedInMissingFolder };
     // The answers given, whether the design is written to `written`, whether the command goes
     // on (the New Image dialog comes, or the window closes).
-    const struct { const char* label; Command command; Name name; QList<ModalScript::Step> steps; const char* written; bool goesOn; } rows[] = {
+    const struct
+    {
+        const char* label;
+        Command command;
+        Name name;
+        QList<ModalScript::Step> steps;
+        const char* written;
+        bool goesOn;
+    } rows[] = {
         {"new: yes saves under the name", New, Named, {click("Yes"), click("Cancel")}, "named.qvxp", true},
-        {"new: yes asks for a name", New, Unnamed, {click("Yes"), choose(QStringLiteral("fresh")), click("Cancel")}, "fresh.qvxp", true},
+        {"new: yes asks for a name",
+         New,
+         Unnamed,
+         {click("Yes"), choose(QStringLiteral("fresh")), click("Cancel")},
+         "fresh.qvxp",
+         true},
         {"new: yes, name dialog cancelled", New, Unnamed, {click("Yes"), choose(QString())}, nullptr, false},
-        {"new: yes, replacing declined", New, Unnamed, {click("Yes"), choose(QStringLiteral("old")), click("No")}, nullptr, false},
-        {"new: yes, replacing accepted", New, Unnamed, {click("Yes"), choose(QStringLiteral("old")), click("Yes"), click("Cancel")}, "old.qvxp", true},
+        {"new: yes, replacing declined",
+         New,
+         Unnamed,
+         {click("Yes"), choose(QStringLiteral("old")), click("No")},
+         nullptr,
+         false},
+        {"new: yes, replacing accepted",
+         New,
+         Unnamed,
+         {click("Yes"), choose(QStringLiteral("old")), click("Yes"), click("Cancel")},
+         "old.qvxp",
+         true},
         {"new: yes, save fails", New, NamedInMissingFolder, {click("Yes"), click("OK")}, nullptr, false},
         {"new: no", New, Named, {click("No"), click("Cancel")}, nullptr, true},
         {"new: cancel", New, Named, {click("Cancel")}, nullptr, false},
         {"close: yes saves under the name", Close, Named, {click("Yes")}, "named.qvxp", true},
-        {"close: yes asks for a name", Close, Unnamed, {click("Yes"), choose(QStringLiteral("fresh"))}, "fresh.qvxp", true},
-        {"close: yes, name dialog cancelled", Close, Unnamed, {click("Yes"), choose(QString())}, nullptr, false},
+        {"close: yes asks for a name",
+         Close,
+         Unnamed,
+         {click("Yes"), choose(QStringLiteral("fresh"))},
+         "fresh.qvxp",
+         true},
+        {"close: yes, name dialog cancelled",
+         Close,
+         Unnamed,
+         {click("Yes"), choose(QString())},
+         nullptr,
+         false},
         {"close: yes, save fails", Close, NamedInMissingFolder, {click("Yes"), click("OK")}, nullptr, false},
         {"close: no", Close, Unnamed, {click("No")}, nullptr, true},
         {"close: cancel", Close, Unnamed, {click("Cancel")}, nullptr, false},
@@ -511,15 +553,36 @@ TEST(RecentFilesList, InsertKeepsOrderMaximumAndNoDuplicates)
             l << QStringLiteral("/d/%1.qvxp").arg(i);
         return l;
     };
-    const struct { const char* label; QStringList before; QString path; QStringList after; bool changed; } rows[] = {
+    const struct
+    {
+        const char* label;
+        QStringList before;
+        QString path;
+        QStringList after;
+        bool changed;
+    } rows[] = {
         {"into an empty list", {}, "/d/a.qvxp", {"/d/a.qvxp"}, true},
-        {"new path goes on top", {"/d/a.qvxp", "/d/b.qvxp"}, "/d/c.qvxp", {"/d/c.qvxp", "/d/a.qvxp", "/d/b.qvxp"}, true},
+        {"new path goes on top",
+         {"/d/a.qvxp", "/d/b.qvxp"},
+         "/d/c.qvxp",
+         {"/d/c.qvxp", "/d/a.qvxp", "/d/b.qvxp"},
+         true},
         {"already first", {"/d/a.qvxp", "/d/b.qvxp"}, "/d/a.qvxp", {"/d/a.qvxp", "/d/b.qvxp"}, false},
-        {"further down moves up", {"/d/a.qvxp", "/d/b.qvxp", "/d/c.qvxp"}, "/d/c.qvxp", {"/d/c.qvxp", "/d/a.qvxp", "/d/b.qvxp"}, true},
-        {"names differing in case are two files", {"/d/A.qvxp"}, "/d/a.qvxp", {"/d/a.qvxp", "/d/A.qvxp"}, true},
+        {"further down moves up",
+         {"/d/a.qvxp", "/d/b.qvxp", "/d/c.qvxp"},
+         "/d/c.qvxp",
+         {"/d/c.qvxp", "/d/a.qvxp", "/d/b.qvxp"},
+         true},
+        {"names differing in case are two files",
+         {"/d/A.qvxp"},
+         "/d/a.qvxp",
+         {"/d/a.qvxp", "/d/A.qvxp"},
+         true},
         {"ten entries grow to eleven", list(10), "/d/new.qvxp", QStringList{"/d/new.qvxp"} + list(10), true},
-        {"eleven entries: only the oldest goes", list(11), "/d/new.qvxp", QStringList{"/d/new.qvxp"} + list(10), true},
-        {"eleven entries, the oldest chosen again", list(11), "/d/11.qvxp", QStringList{"/d/11.qvxp"} + list(10), true},
+        {"eleven entries: only the oldest goes", list(11), "/d/new.qvxp",
+         QStringList{"/d/new.qvxp"} + list(10), true},
+        {"eleven entries, the oldest chosen again", list(11), "/d/11.qvxp",
+         QStringList{"/d/11.qvxp"} + list(10), true},
         {"eleven entries, one in the middle chosen", list(11), "/d/5.qvxp",
          QStringList{"/d/5.qvxp", "/d/1.qvxp", "/d/2.qvxp", "/d/3.qvxp", "/d/4.qvxp", "/d/6.qvxp",
                      "/d/7.qvxp", "/d/8.qvxp", "/d/9.qvxp", "/d/10.qvxp"},
@@ -562,8 +625,9 @@ TEST_F(FileCommandsTest, ReopenMenuFollowsTheRecentFilesAndTheSettings)
         ASSERT_EQ(entries.size(), paths.size());
         for (int i = 0; i < paths.size(); ++i) {
             // "&" of a path shows as itself, not as an accelerator.
-            EXPECT_EQ(entries[i]->text(), QStringLiteral("%1 - %2").arg(i + 1).arg(
-                          QDir::toNativeSeparators(paths[i]).replace(QLatin1Char('&'), QStringLiteral("&&"))));
+            EXPECT_EQ(entries[i]->text(),
+                      QStringLiteral("%1 - %2").arg(i + 1).arg(QDir::toNativeSeparators(paths[i]).replace(
+                          QLatin1Char('&'), QStringLiteral("&&"))));
             EXPECT_EQ(entries[i]->toolTip(), QDir::toNativeSeparators(paths[i]));
         }
     };
@@ -637,12 +701,11 @@ TEST_F(FileCommandsTest, DialogsStartInTheRememberedFolders)
     EXPECT_TRUE(run(*w, "MenuTemplate", {choose(second + QStringLiteral("/x.qvxp"), &seen)}).done);
     EXPECT_EQ(seen.objectName, QStringLiteral("OpenDialog"));
     EXPECT_EQ(seen.directory, patterns);
-    EXPECT_EQ(seen.filters, QStringList({QStringLiteral("All design files (*.qvx *.stv *.qvxp *.oxs)"),
-                                         QStringLiteral("Brodora (*.qvx)"),
-                                         QStringLiteral("Tesselka (*.qvxp)"),
-                                         QStringLiteral("Ravlin 1/2 (*.stv)"),
-                                         QStringLiteral("OXS file (*.oxs)"),
-                                         QStringLiteral("All files (*)")}));
+    EXPECT_EQ(seen.filters,
+              QStringList({QStringLiteral("All design files (*.qvx *.stv *.qvxp *.oxs)"),
+                           QStringLiteral("Brodora (*.qvx)"), QStringLiteral("Tesselka (*.qvxp)"),
+                           QStringLiteral("Ravlin 1/2 (*.stv)"), QStringLiteral("OXS file (*.oxs)"),
+                           QStringLiteral("All files (*)")}));
     EXPECT_EQ(QDir(st.PatternsPath).absolutePath(), patterns);
     EXPECT_TRUE(st.PatternsPath.endsWith(QDir::separator()));
 
@@ -677,7 +740,13 @@ TEST_F(FileCommandsTest, OpenTemplateAsAsksForTheApplicationMode)
             click(ok ? QStringLiteral("OK") : QStringLiteral("Cancel"))(d);
         };
     };
-    const struct { const char* label; bool knitting; bool ok; QSize cell; } rows[] = {
+    const struct
+    {
+        const char* label;
+        bool knitting;
+        bool ok;
+        QSize cell;
+    } rows[] = {
         {"stitches", false, true, {8, 8}},
         {"knitting", true, true, {8, 6}},
         {"cancelled", true, false, {8, 8}},
@@ -694,7 +763,8 @@ TEST_F(FileCommandsTest, OpenTemplateAsAsksForTheApplicationMode)
         EXPECT_EQ(script.unexpected, 0);
         EXPECT_EQ(w->document().KnittingMode, r.ok && r.knitting);
         EXPECT_EQ(w->document().cellSize, r.cell);
-        EXPECT_EQ(w->stitch().filename(), r.ok ? file(QStringLiteral("m.qvxp")) : QStringLiteral("New file.qvxp"));
+        EXPECT_EQ(w->stitch().filename(),
+                  r.ok ? file(QStringLiteral("m.qvxp")) : QStringLiteral("New file.qvxp"));
         EXPECT_EQ(w->stitch().RecentFiles.size(), r.ok ? 1 : 0);
     }
 }
@@ -739,7 +809,8 @@ TEST_F(FileCommandsTest, ConvertingAPictureShowsItsGhostOverTheNewDesign)
     ASSERT_TRUE(picture.save(file(QStringLiteral("blue.png"))));
 
     auto w = makeWindow();
-    const Answers convert = run(*w, "MenuConvert", {choose(file(QStringLiteral("blue.png"))), throughTheWizard});
+    const Answers convert = run(*w, "MenuConvert",
+                                {choose(file(QStringLiteral("blue.png"))), throughTheWizard});
     EXPECT_TRUE(convert.done);
     EXPECT_EQ(convert.unexpected, 0);
 
@@ -760,7 +831,13 @@ TEST_F(FileCommandsTest, DesignNamedOnTheCommandLine)
         saved = designSummary(w->document(), true);
     }
     writeAll(file(QStringLiteral("damaged.qvxp")), "not a design");
-    const struct { const char* label; QString argument; bool opens; bool message; } rows[] = {
+    const struct
+    {
+        const char* label;
+        QString argument;
+        bool opens;
+        bool message;
+    } rows[] = {
         {"existing file", file(QStringLiteral("start.qvxp")), true, false},
         {"relative path", QDir::current().relativeFilePath(file(QStringLiteral("start.qvxp"))), true, false},
         {"missing file", file(QStringLiteral("missing.qvxp")), false, false},
@@ -805,7 +882,9 @@ TEST_F(FileCommandsTest, WizzardFollowsTheOpenedPictureAndTheCommandStatesReachT
     auto w = makeWindow();
     saveDirectly(*w, file(QStringLiteral("plain.qvxp")));
     QAction* wizzard = w->command(Command::Wizzard);
-    const auto enabled = [&w](const char* name) { return w->findChild<QAction*>(QString::fromLatin1(name))->isEnabled(); };
+    const auto enabled = [&w](const char* name) {
+        return w->findChild<QAction*>(QString::fromLatin1(name))->isEnabled();
+    };
     const auto newDesign = [](bool knitting) -> ModalScript::Step {
         return [knitting](QWidget* d) {
             auto* dialog = qobject_cast<TFNewImage*>(d);
@@ -821,14 +900,32 @@ TEST_F(FileCommandsTest, WizzardFollowsTheOpenedPictureAndTheCommandStatesReachT
     };
 
     // Each step: a command with its answers, then whether "Wizzard ..." is enabled.
-    const struct { const char* label; const char* command; QList<ModalScript::Step> steps; bool wizard; } rows[] = {
-        {"picture that cannot be read", "MenuConvert", {choose(file(QStringLiteral("broken.png"))), click("OK")}, false},
-        {"picture chosen, wizard cancelled", "MenuConvert", {choose(file(QStringLiteral("red.png"))), dismiss()}, true},
+    const struct
+    {
+        const char* label;
+        const char* command;
+        QList<ModalScript::Step> steps;
+        bool wizard;
+    } rows[] = {
+        {"picture that cannot be read",
+         "MenuConvert",
+         {choose(file(QStringLiteral("broken.png"))), click("OK")},
+         false},
+        {"picture chosen, wizard cancelled",
+         "MenuConvert",
+         {choose(file(QStringLiteral("red.png"))), dismiss()},
+         true},
         {"the wizard shown again", "MenuWizzard", {wizardShown}, true},
         {"a new design", "MenuNew", {newDesign(false)}, false},
-        {"converted", "MenuConvert", {click("No"), choose(file(QStringLiteral("red.png"))), throughTheWizard}, true},
+        {"converted",
+         "MenuConvert",
+         {click("No"), choose(file(QStringLiteral("red.png"))), throughTheWizard},
+         true},
         {"the converted picture shown again", "MenuWizzard", {wizardShown}, true},
-        {"an opened design", "MenuTemplate", {click("No"), choose(file(QStringLiteral("plain.qvxp")))}, false},
+        {"an opened design",
+         "MenuTemplate",
+         {click("No"), choose(file(QStringLiteral("plain.qvxp")))},
+         false},
     };
     EXPECT_FALSE(wizzard->isEnabled());
     for (const auto& r : rows) {
@@ -849,7 +946,11 @@ TEST_F(FileCommandsTest, WizzardFollowsTheOpenedPictureAndTheCommandStatesReachT
 
     // A knitting chart has no quarter stitches: the (hidden) quarter tool cannot be chosen;
     // the next cross-stitch design has it again.
-    const struct { bool knitting; TMode mode; } designs[] = {{true, modDraw}, {false, modQDraw}};
+    const struct
+    {
+        bool knitting;
+        TMode mode;
+    } designs[] = {{true, modDraw}, {false, modQDraw}};
     for (const auto& d : designs) {
         SCOPED_TRACE(d.knitting);
         w->stitch().setFileSaved(true);
@@ -890,7 +991,8 @@ TEST_F(FileCommandsTest, OxsFileOpensWithItsReportAndTheDesignExportsAsOxs)
     EXPECT_TRUE(seen.filters.contains(QStringLiteral("OXS file (*.oxs)")));
     // One message: the thread chosen for the other brand's item and what was left out.
     ASSERT_EQ(open.texts.size(), 1);
-    EXPECT_TRUE(open.texts[0].contains(QStringLiteral("\"Cosmo 99 Poppy\" became DMC"))) << open.texts[0].toStdString();
+    EXPECT_TRUE(open.texts[0].contains(QStringLiteral("\"Cosmo 99 Poppy\" became DMC")))
+        << open.texts[0].toStdString();
     EXPECT_TRUE(open.texts[0].contains(QStringLiteral("beads: 1"))) << open.texts[0].toStdString();
     EXPECT_EQ(doc.width(), 5);
     EXPECT_EQ(st.Title, QStringLiteral("Tulip"));
@@ -935,8 +1037,12 @@ TEST_F(FileCommandsTest, OxsFileOpensWithItsReportAndTheDesignExportsAsOxs)
     // An existing file is replaced only when the user agrees.
     const QByteArray before = readAll(file(QStringLiteral("given.oxs")));
     doc.updatePixel(4, 3, st.Colors.keys().at(9), true);
-    EXPECT_TRUE(run(*w, "MenuExportOxs", {choose(file(QStringLiteral("given.oxs"))), click(QStringLiteral("No"))}).done);
+    EXPECT_TRUE(
+        run(*w, "MenuExportOxs", {choose(file(QStringLiteral("given.oxs"))), click(QStringLiteral("No"))})
+            .done);
     EXPECT_EQ(readAll(file(QStringLiteral("given.oxs"))), before);
-    EXPECT_TRUE(run(*w, "MenuExportOxs", {choose(file(QStringLiteral("given.oxs"))), click(QStringLiteral("Yes"))}).done);
+    EXPECT_TRUE(
+        run(*w, "MenuExportOxs", {choose(file(QStringLiteral("given.oxs"))), click(QStringLiteral("Yes"))})
+            .done);
     EXPECT_NE(readAll(file(QStringLiteral("given.oxs"))), before);
 }

@@ -1,8 +1,8 @@
 // The insert tool in the main window: its button opens the insert dialog, a press on the chart
 // inserts, the scroll range follows the new size, Ctrl+Z takes the insertion back, Cancel leaves
 // the tool alone, and the dialog keeps its last choices.
-#include "WindowFixture.h"
 #include "ModalScript.h"
+#include "WindowFixture.h"
 #include "app/ChartWidget.h"
 #include "app/MainWindow.h"
 #include "editing/TActions.h"

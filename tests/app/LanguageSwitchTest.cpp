@@ -7,12 +7,12 @@
 #include "WindowFixture.h"
 #include "app/MainWindow.h"
 #include "convert/ui/TFWizzard.h"
-#include "editing/ui/TFInsert.h"
-#include "editing/ui/TFText.h"
 #include "core/DataPaths.h"
 #include "core/SettingsStore.h"
 #include "core/ui/ColorPanel.h"
 #include "core/ui/TFNewImage.h"
+#include "editing/ui/TFInsert.h"
+#include "editing/ui/TFText.h"
 #include "i18n/LanguageFile.h"
 #include "i18n/ui/THelpWindow.h"
 #include "palettes/ui/TFPalette.h"
@@ -79,8 +79,8 @@ void collect(Captions& out, QWidget* window, const QString& name)
                 out[where + QStringLiteral(" tab %1").arg(i)] = t->tabText(i);
         if (auto* v = qobject_cast<QAbstractItemView*>(w); v && v->model() && !qobject_cast<QHeaderView*>(w))
             for (int i = 0; i < v->model()->columnCount(); ++i)
-                out[where + QStringLiteral(" header %1").arg(i)]
-                    = v->model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+                out[where + QStringLiteral(" header %1").arg(i)] =
+                    v->model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
         if (auto* browser = qobject_cast<QTextBrowser*>(w))
             out[where + QStringLiteral(" page")] = browser->documentTitle();
         for (QAction* a : w->actions())
@@ -151,11 +151,14 @@ protected:
         for (QAction* a : w->findChildren<QAction*>())
             if (a->parent() == w.get())
                 collect(out, QStringLiteral("action ") + a->objectName(), a);
-        const struct { QWidget* window; const char* name; } windows[] = {
-            {w->insertDialog(), "insert"}, {w->printDialog(), "print"}, {w->palettePopup(), "palette"},
-            {w->ghostWindow(), "ghost"}, {w->newImageDialog(), "new image"},
-            {w->findChild<TFWizzard*>(), "wizard"}, {w->findChild<THelpWindow*>(), "help"},
-            {w->findChild<TFText*>(), "text"}};
+        const struct
+        {
+            QWidget* window;
+            const char* name;
+        } windows[] = {{w->insertDialog(), "insert"},          {w->printDialog(), "print"},
+                       {w->palettePopup(), "palette"},         {w->ghostWindow(), "ghost"},
+                       {w->newImageDialog(), "new image"},     {w->findChild<TFWizzard*>(), "wizard"},
+                       {w->findChild<THelpWindow*>(), "help"}, {w->findChild<TFText*>(), "text"}};
         for (const auto& win : windows)
             if (win.window)
                 collect(out, win.window, QString::fromLatin1(win.name));
@@ -184,13 +187,16 @@ TEST_F(LanguageSwitchTest, EnglishDeutschEnglishGivesBackEveryCaption)
     ASSERT_TRUE(w->MenuLanguageClick(QStringLiteral("deutsch.lang")));
     const Captions deutsch = captions();
     EXPECT_EQ(w->stitch().DefaultLanguage, QStringLiteral("deutsch.lang"));
-    EXPECT_EQ(SettingsStore(m_settings).readString(QStringLiteral("DefaultLanguage")), QStringLiteral("deutsch.lang"));
+    EXPECT_EQ(SettingsStore(m_settings).readString(QStringLiteral("DefaultLanguage")),
+              QStringLiteral("deutsch.lang"));
     // Samples of each kind of caption, in German now.
     EXPECT_EQ(plain(w->command(Command::FileMenu)->text()), QStringLiteral("Datei"));
     EXPECT_EQ(plain(w->command(Command::SaveAs)->text()), QStringLiteral("Speichern unter ..."));
     EXPECT_EQ(w->command(Command::SaveAs)->toolTip(), QStringLiteral("Speichern unter"));
-    EXPECT_TRUE(w->statusPanel(1)->text().startsWith(QStringLiteral("Symbole: "))) << w->statusPanel(1)->text().toStdString();
-    EXPECT_TRUE(w->statusPanel(2)->text().startsWith(QStringLiteral("Farben: "))) << w->statusPanel(2)->text().toStdString();
+    EXPECT_TRUE(w->statusPanel(1)->text().startsWith(QStringLiteral("Symbole: ")))
+        << w->statusPanel(1)->text().toStdString();
+    EXPECT_TRUE(w->statusPanel(2)->text().startsWith(QStringLiteral("Farben: ")))
+        << w->statusPanel(2)->text().toStdString();
     EXPECT_EQ(w->printDialog()->windowTitle(), QStringLiteral("Drucken"));
     EXPECT_NE(deutsch.value("open filters"), english.value("open filters"));
     EXPECT_EQ(w->findChild<THelpWindow*>()->title(), QStringLiteral("Quillmark-Hilfe"));
@@ -199,7 +205,8 @@ TEST_F(LanguageSwitchTest, EnglishDeutschEnglishGivesBackEveryCaption)
     QStringList leftovers;
     for (auto it = english.begin(); it != english.end(); ++it) {
         const QString g = german(it.value());
-        if (!it.value().isEmpty() && deutsch.value(it.key()) == it.value() && !g.isEmpty() && g != plain(it.value()))
+        if (!it.value().isEmpty() && deutsch.value(it.key()) == it.value() && !g.isEmpty()
+            && g != plain(it.value()))
             leftovers << it.key() + QStringLiteral(": \"") + it.value() + QLatin1Char('"');
     }
     EXPECT_TRUE(leftovers.isEmpty()) << leftovers.join(QLatin1Char('\n')).toStdString();
@@ -242,8 +249,8 @@ TEST_F(LanguageSwitchTest, ALanguageFileThatCannotBeReadLeavesTheLanguageAsItWas
     QDir(dir).removeRecursively();
     ASSERT_TRUE(QDir().mkpath(dir));
     for (const char* name : {"english.lang", "deutsch.lang"})
-        ASSERT_TRUE(QFile::copy(dataFolders(w->stitch()).readPath(DataKind::Languages, QString::fromLatin1(name)),
-                                dir + name));
+        ASSERT_TRUE(QFile::copy(
+            dataFolders(w->stitch()).readPath(DataKind::Languages, QString::fromLatin1(name)), dir + name));
     {
         QFile broken(dir + QStringLiteral("kaputt.lang"));
         ASSERT_TRUE(broken.open(QIODevice::WriteOnly));

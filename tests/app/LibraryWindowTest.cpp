@@ -68,18 +68,18 @@ TEST_F(LibraryWindowTest, AddASelectionLoadItBackAndMergeIt)
     w->Setmode(modSelection);
     ASSERT_EQ(w->tools()->selection().SelectionRect(), QRect(0, 0, 10, 10));
     {
-    ModalScript add({[&](QWidget* d) {
-        auto* dialog = qobject_cast<TFLibraryAdd*>(d);
-        ASSERT_NE(dialog, nullptr);
-        EXPECT_FALSE(dialog->saveButton()->isEnabled()); // "*.qvxp"
-        dialog->fileNameField()->setText(QStringLiteral("my motif"));
-        EXPECT_TRUE(dialog->saveButton()->isEnabled());
-        dialog->titleField()->setText(QStringLiteral("Three cells"));
-        dialog->descriptionField()->setPlainText(QStringLiteral("An L of three cells"));
-        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
-    }});
-    EXPECT_TRUE(LibraryCommands::MenuAddToLibraryClick(*w));
-    EXPECT_TRUE(add.done());
+        ModalScript add({[&](QWidget* d) {
+            auto* dialog = qobject_cast<TFLibraryAdd*>(d);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_FALSE(dialog->saveButton()->isEnabled()); // "*.qvxp"
+            dialog->fileNameField()->setText(QStringLiteral("my motif"));
+            EXPECT_TRUE(dialog->saveButton()->isEnabled());
+            dialog->titleField()->setText(QStringLiteral("Three cells"));
+            dialog->descriptionField()->setPlainText(QStringLiteral("An L of three cells"));
+            QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        }});
+        EXPECT_TRUE(LibraryCommands::MenuAddToLibraryClick(*w));
+        EXPECT_TRUE(add.done());
     } // the script ends: it would close the next dialog
     const QString saved = m_library + QStringLiteral("/my motif.qvxp");
     ASSERT_TRUE(QFile::exists(saved));
@@ -137,11 +137,13 @@ TEST_F(LibraryWindowTest, DeleteAsksFirstAndRemovesOnlyTheUsersMotif)
     ASSERT_TRUE(QDir().mkpath(m_library));
     QFile::copy(testsupport::shippedDataDir() + QStringLiteral("/library/heart.qvxp"),
                 m_library + QStringLiteral("/my-heart.qvxp"));
-    const int shipped = int(MotifLibrary::listMotifs(testsupport::shippedDataDir() + QStringLiteral("/library")).size());
+    const int shipped = int(
+        MotifLibrary::listMotifs(testsupport::shippedDataDir() + QStringLiteral("/library")).size());
     TFLibrary* dialog = LibraryCommands::libraryDialog(*w);
     dialog->prepare(true);
     ASSERT_EQ(dialog->list()->count(), shipped + 1);
-    const QList<QListWidgetItem*> mine = dialog->list()->findItems(QStringLiteral("my-heart.qvxp"), Qt::MatchExactly);
+    const QList<QListWidgetItem*> mine = dialog->list()->findItems(QStringLiteral("my-heart.qvxp"),
+                                                                   Qt::MatchExactly);
     ASSERT_EQ(mine.size(), 1);
     dialog->list()->setCurrentRow(dialog->list()->row(mine.first()));
     EXPECT_TRUE(dialog->deleteButton()->isEnabled());

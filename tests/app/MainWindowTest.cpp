@@ -1,6 +1,7 @@
 // The main window driven as a user does: start-up, menus, the New command with its dialog,
 // the unsaved-changes question and closing.
 #include "app/MainWindow.h"
+#include "ModalScript.h"
 #include "app/ChartWidget.h"
 #include "core/NewImageOptions.h"
 #include "core/QuillError.h"
@@ -8,10 +9,9 @@
 #include "core/ui/TFNewImage.h"
 #include "editing/TActions.h"
 #include "files/DesignFile.h"
+#include "support/TestSupport.h"
 #include "view/ChartView.h"
 #include "view/ui/TFRealPreview.h"
-#include "support/TestSupport.h"
-#include "ModalScript.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -116,7 +116,12 @@ TEST_F(MainWindowTest, FileArgumentAndStartUpFailures)
     ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
     existing.write("x");
     existing.close();
-    const struct { const char* label; QString file; bool message; } rows[] = {
+    const struct
+    {
+        const char* label;
+        QString file;
+        bool message;
+    } rows[] = {
         {"no argument", QString(), false},
         {"missing file", testsupport::tempRoot() + QStringLiteral("/missing.qvxp"), false},
         {"damaged file", existing.fileName(), true},
@@ -198,7 +203,8 @@ TEST_F(MainWindowTest, EveryCommandIsReachableCaptionedAndKeyedOnce)
         const QList<QKeySequence> shortcuts = a->shortcuts();
         EXPECT_EQ(shortcuts.isEmpty(), !*d.shortcut && !d.standardKey);
         if (*d.shortcut) {
-            EXPECT_EQ(shortcuts.first(), QKeySequence(QString::fromLatin1(d.shortcut).section(QLatin1Char(';'), 0, 0)));
+            EXPECT_EQ(shortcuts.first(),
+                      QKeySequence(QString::fromLatin1(d.shortcut).section(QLatin1Char(';'), 0, 0)));
         }
     }
     // No key sequence belongs to two actions of the window (tool keys included).
@@ -229,8 +235,8 @@ TEST_F(MainWindowTest, EveryCommandIsReachableCaptionedAndKeyedOnce)
     }
 
     // What this product hides, and the home page without an address in the settings.
-    for (Command c : {Command::OpenAs, Command::RealPreview, Command::RhodesEditor,
-                      Command::HomePage, Command::ProductMode}) {
+    for (Command c : {Command::OpenAs, Command::RealPreview, Command::RhodesEditor, Command::HomePage,
+                      Command::ProductMode}) {
         EXPECT_FALSE(w->command(c)->isVisible()) << commandDef(c).name;
         EXPECT_FALSE(w->command(c)->isEnabled()) << commandDef(c).name;
     }
@@ -254,10 +260,26 @@ TEST_F(MainWindowTest, EveryCommandIsReachableCaptionedAndKeyedOnce)
 
 // The commands whose enabled state follows the session's state.
 using C = Command;
-const Command kFollowing[] = {C::Save, C::SaveAs, C::ReopenMenu, C::Print, C::Undo, C::Redo,
-                              C::Cut, C::Copy, C::Paste, C::Merge, C::RotateRight, C::RotateLeft,
-                              C::MirrorHorz, C::MirrorVert, C::Wizzard, C::ChangeCharacter,
-                              C::PatternSettings, C::GridSymbolsMenu, C::ZoomIn, C::ToolDraw};
+const Command kFollowing[] = {C::Save,
+                              C::SaveAs,
+                              C::ReopenMenu,
+                              C::Print,
+                              C::Undo,
+                              C::Redo,
+                              C::Cut,
+                              C::Copy,
+                              C::Paste,
+                              C::Merge,
+                              C::RotateRight,
+                              C::RotateLeft,
+                              C::MirrorHorz,
+                              C::MirrorVert,
+                              C::Wizzard,
+                              C::ChangeCharacter,
+                              C::PatternSettings,
+                              C::GridSymbolsMenu,
+                              C::ZoomIn,
+                              C::ToolDraw};
 
 // The enabled commands among kFollowing.
 std::string enabledOf(MainWindow& w)
@@ -283,7 +305,7 @@ TEST_F(MainWindowTest, CommandStatesFollowOpenEditSelectPasteUndoAndClose)
     w->show();
     TStitch& st = w->stitch();
     // Always there while a design is open.
-    const std::initializer_list<Command> open = {C::SaveAs, C::Print, C::PatternSettings,
+    const std::initializer_list<Command> open = {C::SaveAs,          C::Print,  C::PatternSettings,
                                                  C::GridSymbolsMenu, C::ZoomIn, C::ToolDraw};
     auto with = [&](std::initializer_list<Command> more) {
         QList<Command> all(open.begin(), open.end());
@@ -314,14 +336,14 @@ TEST_F(MainWindowTest, CommandStatesFollowOpenEditSelectPasteUndoAndClose)
     w->Setmode(modSelection);
     EXPECT_EQ(enabledOf(*w), with({C::ReopenMenu, C::ChangeCharacter, C::Save, C::Undo, C::Cut, C::Copy}));
     w->MenuCopyClick();
-    EXPECT_EQ(enabledOf(*w), with({C::ReopenMenu, C::ChangeCharacter, C::Save, C::Undo, C::Cut,
-                                   C::Copy, C::Paste}));
+    EXPECT_EQ(enabledOf(*w),
+              with({C::ReopenMenu, C::ChangeCharacter, C::Save, C::Undo, C::Cut, C::Copy, C::Paste}));
 
     // Paste: a floating block to merge, turn and mirror.
     w->MenuPasteClick();
-    EXPECT_EQ(enabledOf(*w), with({C::ReopenMenu, C::ChangeCharacter, C::Save, C::Undo, C::Cut,
-                                   C::Copy, C::Paste, C::Merge, C::RotateRight, C::RotateLeft,
-                                   C::MirrorHorz, C::MirrorVert}));
+    EXPECT_EQ(enabledOf(*w),
+              with({C::ReopenMenu, C::ChangeCharacter, C::Save, C::Undo, C::Cut, C::Copy, C::Paste, C::Merge,
+                    C::RotateRight, C::RotateLeft, C::MirrorHorz, C::MirrorVert}));
 
     // Leaving the selection drops the block and the clipboard commands; undo then redo.
     w->Setmode(modDraw);
@@ -385,7 +407,12 @@ TEST_F(MainWindowTest, TheHiddenRealPreviewCommandOpensThePreview)
 
 TEST_F(MainWindowTest, NewMakesTheChosenDesignUnsaved)
 {
-    const struct { const char* label; NewValues v; QSize cell; } rows[] = {
+    const struct
+    {
+        const char* label;
+        NewValues v;
+        QSize cell;
+    } rows[] = {
         {"smallest", {1, 1, -1, 0, false}, {8, 8}},
         {"wide, last character set", {120, 3, 0, -1, false}, {8, 8}},
         {"knitting", {7, 5, 1, 1, true}, {8, 6}},
@@ -432,8 +459,7 @@ TEST_F(MainWindowTest, NewMakesTheChosenDesignUnsaved)
         EXPECT_EQ(w->statusPanel(2)->text(), QStringLiteral("Colors: ") + palette);
         EXPECT_EQ(w->statusPanel(4)->text(),
                   QStringLiteral("Available colours: %1").arg(st.paletteSize(palette)));
-        EXPECT_EQ(w->statusPanel(1)->text(),
-                  QStringLiteral("Symbols: ") + st.characters.value(set).Name);
+        EXPECT_EQ(w->statusPanel(1)->text(), QStringLiteral("Symbols: ") + st.characters.value(set).Name);
         EXPECT_EQ(w->chartView()->cellSize(), r.cell);
         EXPECT_EQ(w->chart()->horizontalScrollBar()->maximum(), r.v.width - 1);
         EXPECT_EQ(w->chart()->verticalScrollBar()->maximum(), r.v.height - 1);
@@ -444,7 +470,13 @@ TEST_F(MainWindowTest, NewCancelledOrRefusedKeepsTheDesign)
 {
     // Each row: whether the design has unsaved changes, the answers given, whether the
     // question was asked.
-    const struct { const char* label; bool unsaved; QList<ModalScript::Step> steps; bool asked; } rows[] = {
+    const struct
+    {
+        const char* label;
+        bool unsaved;
+        QList<ModalScript::Step> steps;
+        bool asked;
+    } rows[] = {
         {"dialog cancelled", false, {click("Cancel")}, false},
         {"question cancelled", true, {click("Cancel")}, true},
         {"question answered yes, name dialog cancelled", true, {click("Yes"), dismiss()}, true},
@@ -480,7 +512,8 @@ TEST_F(MainWindowTest, NewKeepsTheDesignWhenTheDataCannotBeReadAgain)
 {
     // A private copy of the shipped data whose palettes disappear after start-up.
     const QString data = testsupport::tempRoot() + QStringLiteral("/data-copy");
-    for (const QString& sub : {QStringLiteral("palettes"), QStringLiteral("characters"), QStringLiteral("fonts")}) {
+    for (const QString& sub :
+         {QStringLiteral("palettes"), QStringLiteral("characters"), QStringLiteral("fonts")}) {
         QDir src(testsupport::shippedDataDir() + QLatin1Char('/') + sub);
         ASSERT_TRUE(QDir().mkpath(data + QLatin1Char('/') + sub));
         for (const QString& f : src.entryList(QDir::Files))
@@ -502,7 +535,8 @@ TEST_F(MainWindowTest, NewKeepsTheDesignWhenTheDataCannotBeReadAgain)
     EXPECT_TRUE(script.done());
     EXPECT_EQ(script.unexpected, 0);
     ASSERT_EQ(script.texts.size(), 1);
-    EXPECT_TRUE(script.texts.first().contains(QStringLiteral("palette"))) << script.texts.first().toStdString();
+    EXPECT_TRUE(script.texts.first().contains(QStringLiteral("palette")))
+        << script.texts.first().toStdString();
     EXPECT_EQ(doc.width(), 50);
     EXPECT_EQ(pixelToKey(doc.CrossCells.pixel(1, 1)), c);
     EXPECT_EQ(st.Colors.find(c)->colorCount, 1);
@@ -513,7 +547,13 @@ TEST_F(MainWindowTest, NewKeepsTheDesignWhenTheDataCannotBeReadAgain)
 
 TEST_F(MainWindowTest, ClosingWritesTheSettingsThenAsksAboutUnsavedChanges)
 {
-    const struct { const char* label; bool unsaved; QList<ModalScript::Step> steps; bool closes; } rows[] = {
+    const struct
+    {
+        const char* label;
+        bool unsaved;
+        QList<ModalScript::Step> steps;
+        bool closes;
+    } rows[] = {
         {"saved design closes without a question", false, {}, true},
         {"no closes without saving", true, {click("No")}, true},
         {"cancel keeps the window", true, {click("Cancel")}, false},
@@ -561,9 +601,15 @@ TEST_F(MainWindowTest, ChartShowsCellsGridAndPointer)
 
     // Cell (2, 1) spans pixels 16..23 x 8..15; with the grid its top and left pixels are the
     // grid line. Right of the design (x 400 on) the view is grey without grid lines.
-    const struct { Command mode; bool grid; } rows[] = {
-        {Command::ViewGrid, true}, {Command::ViewNone, false},
-        {Command::ViewGridSymbols, true}, {Command::ViewSymbols, false},
+    const struct
+    {
+        Command mode;
+        bool grid;
+    } rows[] = {
+        {Command::ViewGrid, true},
+        {Command::ViewNone, false},
+        {Command::ViewGridSymbols, true},
+        {Command::ViewSymbols, false},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(commandDef(r.mode).name);
@@ -585,7 +631,11 @@ TEST_F(MainWindowTest, ChartShowsCellsGridAndPointer)
     EXPECT_EQ(QColor(chart->viewport()->grab().toImage().pixel(20, 12)), white);
 
     // The pointer's cell, 1-based, in the first panel, also beyond the design's edge.
-    const struct { QPoint pos; const char* text; } moves[] = {
+    const struct
+    {
+        QPoint pos;
+        const char* text;
+    } moves[] = {
         {{3 * 8 + 4, 2 * 8 + 4}, "X: 4  Y: 3"},
         {{0, 0}, "X: 1  Y: 1"},
         {{49 * 8 + 7, 49 * 8 + 7}, "X: 50  Y: 50"},
@@ -607,7 +657,14 @@ TEST(NewImageOptionsTest, DefaultsFollowTheCatalogues)
     st.characters.insert(QStringLiteral("Shapes"), {});
     st.characters.insert(QStringLiteral("Letters"), {});
 
-    const struct { const char* palette; const char* characters; bool knitting; const char* wantPalette; const char* wantCharacters; } rows[] = {
+    const struct
+    {
+        const char* palette;
+        const char* characters;
+        bool knitting;
+        const char* wantPalette;
+        const char* wantCharacters;
+    } rows[] = {
         {"Anchor", "Letters", false, "Anchor", "Letters"},
         {"DMC", "Missing", true, "Madeira", "Shapes"}, // missing: the first in catalogue order
         {"", "", false, "Madeira", "Shapes"},
@@ -650,9 +707,13 @@ TEST(NewImageOptionsTest, SizesFromOneTo32767)
     TStitch st;
     st.ColorPalettes.insert(QStringLiteral("DMC"), {});
     st.characters.insert(QStringLiteral("Shapes"), {});
-    const struct { int width, height; bool valid; } rows[] = {
-        {1, 1, true}, {32767, 32767, true}, {0, 5, false}, {5, 0, false},
-        {32768, 5, false}, {5, 32768, false}, {-1, 5, false},
+    const struct
+    {
+        int width, height;
+        bool valid;
+    } rows[] = {
+        {1, 1, true},      {32767, 32767, true}, {0, 5, false},  {5, 0, false},
+        {32768, 5, false}, {5, 32768, false},    {-1, 5, false},
     };
     NewImageOptions o = NewImageOptions::defaultsFrom(st, false);
     for (const auto& r : rows) {

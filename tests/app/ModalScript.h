@@ -11,10 +11,7 @@
 
 namespace apptest {
 
-inline QString plain(QString text)
-{
-    return text.remove(QLatin1Char('&'));
-}
+inline QString plain(QString text) { return text.remove(QLatin1Char('&')); }
 
 // Answers the modal windows that a command opens, in order. A modal window that no step
 // expects is recorded and closed, so a wrong question fails the test instead of hanging it.

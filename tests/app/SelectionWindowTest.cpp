@@ -47,8 +47,8 @@ protected:
         QTest::mousePress(vp(), Qt::LeftButton, Qt::NoModifier, from);
         for (int i = 1; i <= 4; ++i) {
             const QPoint p = from + (to - from) * i / 4;
-            QMouseEvent e(QEvent::MouseMove, QPointF(p), vp()->mapToGlobal(QPointF(p)),
-                          Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QMouseEvent e(QEvent::MouseMove, QPointF(p), vp()->mapToGlobal(QPointF(p)), Qt::NoButton,
+                          Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(vp(), &e);
         }
         QTest::mouseRelease(vp(), Qt::LeftButton, Qt::NoModifier, to);
@@ -100,8 +100,8 @@ TEST_F(SelectionWindowTest, SelectCopyPasteDragTurnAndMergeWithMouseAndKeys)
     EXPECT_FALSE(enabled("MenuMerge"));
     QTest::keyClick(w.get(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_TRUE(w->tools()->floatingBlock().floating());
-    for (const char* name : {"MenuMerge", "ButtonRotateRight", "ButtonRotateLeft",
-                             "ButtonMirrorHorz", "ButtonMirrorVert"})
+    for (const char* name :
+         {"MenuMerge", "ButtonRotateRight", "ButtonRotateLeft", "ButtonMirrorHorz", "ButtonMirrorVert"})
         EXPECT_TRUE(enabled(name)) << name;
     EXPECT_EQ(w->history()->count(), drawn0); // pasting changes nothing yet
 

@@ -50,13 +50,13 @@ TEST_F(SettingsDialogsWindowTest, OptionsReachTheSettingsFile)
 {
     ASSERT_TRUE(w->stitch().Title.isEmpty());
     run("MenuOptions", {[](QWidget* d) {
-        auto* options = qobject_cast<TFOptions*>(d);
-        ASSERT_NE(options, nullptr);
-        options->titleEdit()->setText(QStringLiteral("Rose"));
-        options->numberField(OptionNumber::BagSize)->setValue(321);
-        options->numberField(OptionNumber::ThinLines)->setValue(7);
-        options->okButton()->click();
-    }});
+            auto* options = qobject_cast<TFOptions*>(d);
+            ASSERT_NE(options, nullptr);
+            options->titleEdit()->setText(QStringLiteral("Rose"));
+            options->numberField(OptionNumber::BagSize)->setValue(321);
+            options->numberField(OptionNumber::ThinLines)->setValue(7);
+            options->okButton()->click();
+        }});
     EXPECT_EQ(w->stitch().BagSize, 321);
     // The untitled design took the default title, and the caption shows it.
     EXPECT_EQ(w->stitch().Title, QStringLiteral("Rose"));
@@ -70,11 +70,11 @@ TEST_F(SettingsDialogsWindowTest, OptionsReachTheSettingsFile)
 
     // Cancel writes nothing.
     run("MenuOptions", {[](QWidget* d) {
-        auto* options = qobject_cast<TFOptions*>(d);
-        ASSERT_NE(options, nullptr);
-        options->numberField(OptionNumber::BagSize)->setValue(5);
-        options->cancelButton()->click();
-    }});
+            auto* options = qobject_cast<TFOptions*>(d);
+            ASSERT_NE(options, nullptr);
+            options->numberField(OptionNumber::BagSize)->setValue(5);
+            options->cancelButton()->click();
+        }});
     EXPECT_EQ(w->stitch().BagSize, 321);
     EXPECT_EQ(SettingsStore(m_settings).readInteger(QStringLiteral("BagSize")), 321);
 }
@@ -83,12 +83,12 @@ TEST_F(SettingsDialogsWindowTest, PatternSettingsChangeTheDesignAndUndoBringsItB
 {
     const int width = w->document().width();
     run("MenuPatternSettings", {[](QWidget* d) {
-        auto* settings = qobject_cast<TFTemplateSettings*>(d);
-        ASSERT_NE(settings, nullptr);
-        settings->titleEdit()->setText(QStringLiteral("Tulips"));
-        settings->widthField()->setValue(20);
-        settings->okButton()->click();
-    }});
+            auto* settings = qobject_cast<TFTemplateSettings*>(d);
+            ASSERT_NE(settings, nullptr);
+            settings->titleEdit()->setText(QStringLiteral("Tulips"));
+            settings->widthField()->setValue(20);
+            settings->okButton()->click();
+        }});
     EXPECT_EQ(w->document().width(), 20);
     EXPECT_EQ(w->stitch().Title, QStringLiteral("Tulips"));
     EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral(" - Tulips")));
@@ -101,23 +101,26 @@ TEST_F(SettingsDialogsWindowTest, PatternSettingsChangeTheDesignAndUndoBringsItB
 
 TEST_F(SettingsDialogsWindowTest, TheDialogsSpeakTheChosenLanguageAndOpenTheirHelp)
 {
-    struct Seen { QString title, tab, ok, help; };
+    struct Seen
+    {
+        QString title, tab, ok, help;
+    };
     auto look = [this](const char* action) {
         Seen seen;
         run(action, {[&seen](QWidget* d) {
-            seen.title = d->windowTitle();
-            if (auto* options = qobject_cast<TFOptions*>(d)) {
-                seen.tab = options->tabs()->tabText(1);
-                seen.ok = options->okButton()->text();
-                options->helpButton()->click();
-            } else if (auto* settings = qobject_cast<TFTemplateSettings*>(d)) {
-                seen.ok = settings->okButton()->text();
-                settings->helpButton()->click();
-            }
-            if (auto* help = d->findChild<THelpWindow*>())
-                seen.help = help->title();
-            d->close();
-        }});
+                seen.title = d->windowTitle();
+                if (auto* options = qobject_cast<TFOptions*>(d)) {
+                    seen.tab = options->tabs()->tabText(1);
+                    seen.ok = options->okButton()->text();
+                    options->helpButton()->click();
+                } else if (auto* settings = qobject_cast<TFTemplateSettings*>(d)) {
+                    seen.ok = settings->okButton()->text();
+                    settings->helpButton()->click();
+                }
+                if (auto* help = d->findChild<THelpWindow*>())
+                    seen.help = help->title();
+                d->close();
+            }});
         return seen;
     };
     const Seen options = look("MenuOptions");

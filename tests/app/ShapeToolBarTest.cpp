@@ -1,10 +1,10 @@
 // The shape tools in the main window: their keys and tool tips, the fill-mode drop-down that
 // follows the tool, the preview on the chart with Escape, and a figure drawn with the mouse
 // undone with Ctrl+Z. The figures themselves are tested below the widgets.
+#include "app/ShapeToolBar.h"
 #include "WindowFixture.h"
 #include "app/ChartWidget.h"
 #include "app/MainWindow.h"
-#include "app/ShapeToolBar.h"
 #include "editing/TActions.h"
 #include "editing/ToolController.h"
 #include "support/TestSupport.h"
@@ -92,16 +92,21 @@ TEST_F(ShapeToolBarTest, KeysChooseTheToolsAndTheFillModeButtonFollows)
         const char* button;
         const char* menu; // the fill button's menu, or none
         const char* hint;
-        int fill;         // expected fill mode, or -1 when it does not matter
+        int fill; // expected fill mode, or -1 when it does not matter
     };
     const Row rows[] = {
         {Qt::Key_N, Qt::NoModifier, modLine, "ButtonDrawLine", nullptr, "", -1},
-        {Qt::Key_U, Qt::NoModifier, modRectangle, "ButtonDrawRectangle", "PopupRectangle", "Empty rectangle", fillNone},
-        {Qt::Key_U, Qt::ShiftModifier, modRectangle, "ButtonDrawRectangle", "PopupRectangle", "Filled rectangle", fillFull},
+        {Qt::Key_U, Qt::NoModifier, modRectangle, "ButtonDrawRectangle", "PopupRectangle", "Empty rectangle",
+         fillNone},
+        {Qt::Key_U, Qt::ShiftModifier, modRectangle, "ButtonDrawRectangle", "PopupRectangle",
+         "Filled rectangle", fillFull},
         {Qt::Key_C, Qt::NoModifier, modCircle, "ButtonDrawCircle", "PopupCircle", "Empty circle", fillNone},
-        {Qt::Key_C, Qt::ShiftModifier, modCircle, "ButtonDrawCircle", "PopupCircle", "Filled circle", fillFull},
-        {Qt::Key_J, Qt::NoModifier, modInlineBorder, "ButtonInlineBorder", "PopupOutlineBorder", "Corner round", -1},
-        {Qt::Key_J, Qt::ShiftModifier, modOutlineBorder, "ButtonOutlineBorder", "PopupOutlineBorder", "Corner round", -1},
+        {Qt::Key_C, Qt::ShiftModifier, modCircle, "ButtonDrawCircle", "PopupCircle", "Filled circle",
+         fillFull},
+        {Qt::Key_J, Qt::NoModifier, modInlineBorder, "ButtonInlineBorder", "PopupOutlineBorder",
+         "Corner round", -1},
+        {Qt::Key_J, Qt::ShiftModifier, modOutlineBorder, "ButtonOutlineBorder", "PopupOutlineBorder",
+         "Corner round", -1},
         {Qt::Key_O, Qt::NoModifier, modOutline, "ButtonOutline", nullptr, "", -1},
         {Qt::Key_D, Qt::NoModifier, modDraw, "ButtonDraw", nullptr, "", -1},
     };
@@ -110,7 +115,8 @@ TEST_F(ShapeToolBarTest, KeysChooseTheToolsAndTheFillModeButtonFollows)
         const std::string what = QKeySequence(int(r.mods) | r.key).toString().toStdString();
         EXPECT_EQ(w->tools()->mode(), r.mode) << what;
         EXPECT_TRUE(act(r.button)->isChecked()) << what;
-        EXPECT_EQ(fill->menu() ? fill->menu()->objectName() : QString(), QString::fromLatin1(r.menu ? r.menu : ""))
+        EXPECT_EQ(fill->menu() ? fill->menu()->objectName() : QString(),
+                  QString::fromLatin1(r.menu ? r.menu : ""))
             << what;
         EXPECT_EQ(fill->isEnabled(), r.menu != nullptr) << what;
         EXPECT_EQ(fill->toolTip(), QString::fromLatin1(r.hint)) << what;

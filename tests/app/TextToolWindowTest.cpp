@@ -1,8 +1,8 @@
 // The text tool in the main window: key T opens the text dialog, its text floats as a block in
 // selection mode and Merge writes it; a design too small for the text grows first as an undo
 // action of its own; Cancel and an empty text leave clipboard and design alone.
-#include "WindowFixture.h"
 #include "ModalScript.h"
+#include "WindowFixture.h"
 #include "app/ChartWidget.h"
 #include "app/MainWindow.h"
 #include "app/ToolKeys.h"
@@ -86,8 +86,7 @@ TEST_F(TextToolWindowTest, AWordFloatsAndMergeWritesIt)
     w->stitch().setDrawcolor(TextRendering::colorList(w->stitch()).at(3));
     const ColorKey color = w->stitch().drawcolor();
     // A copied back stitch in the clipboard: the text replaces the whole clipboard.
-    doc.backStitchesAdd(TBackStitch{{2, 2}, {6, 2}, TextRendering::colorList(w->stitch()).at(5), 0},
-                       true);
+    doc.backStitchesAdd(TBackStitch{{2, 2}, {6, 2}, TextRendering::colorList(w->stitch()).at(5), 0}, true);
     w->Setmode(modSelection);
     ASSERT_TRUE(w->tools()->selectionCopy());
     ASSERT_EQ(block().clipboard().ClipBackStitches.size(), 1);

@@ -1,8 +1,8 @@
 // Every tool's key chooses its tool in the main window, whether its button is shown or hidden
 // in this product, and every key shows in its tool's tool tip.
+#include "app/ToolKeys.h"
 #include "ModalScript.h"
 #include "WindowFixture.h"
-#include "app/ToolKeys.h"
 #include "editing/ToolController.h"
 #include "editing/ui/TFText.h"
 #include "support/TestSupport.h"
@@ -27,7 +27,15 @@ TEST(ToolKeys, EachKeyChoosesItsToolShownOrHidden)
     // key, modifiers, the mode it chooses (-1: the text tool, which opens its dialog), the
     // fill mode it sets (-1: none), the action whose tool tip names the key, and whether this
     // product hides the tool's button.
-    const struct Row { Qt::Key key; Qt::KeyboardModifiers mods; int mode; int fill; const char* tip; bool hidden; } rows[] = {
+    const struct Row
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        int mode;
+        int fill;
+        const char* tip;
+        bool hidden;
+    } rows[] = {
         {Qt::Key_D, Qt::NoModifier, modDraw, -1, "ButtonDraw", false},
         {Qt::Key_E, Qt::NoModifier, modErase, -1, "ButtonErase", false},
         {Qt::Key_I, Qt::NoModifier, modPipette, -1, "ButtonPipette", false},

@@ -8,8 +8,8 @@
 // for must be a key of english.lang too; the failure lists the missing keys ready to append
 // (tools/check-languages.py --missing takes such a list).
 #include "ModalScript.h"
-#include "app/MainWindow.h"
 #include "app/ChartWidget.h"
+#include "app/MainWindow.h"
 #include "convert/ui/TFWizzard.h"
 #include "core/DataPaths.h"
 #include "core/Product.h"
@@ -38,8 +38,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QSet>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
@@ -63,8 +63,8 @@ class TextWalk
 {
 public:
     explicit TextWalk(TStitch& stitch)
-        : m_stitch(stitch),
-          m_keys(LanguageFile::read(testsupport::shippedDataDir() + QStringLiteral("/languages/english.lang")))
+        : m_stitch(stitch), m_keys(LanguageFile::read(testsupport::shippedDataDir()
+                                                      + QStringLiteral("/languages/english.lang")))
     {
         m_keys.removeAll(QString());
     }
@@ -95,8 +95,7 @@ public:
                 auto* tb = qobject_cast<QToolButton*>(w);
                 if (!tb || tb->toolButtonStyle() != Qt::ToolButtonIconOnly)
                     check(where, b->text());
-            }
-            else if (auto* g = qobject_cast<QGroupBox*>(w))
+            } else if (auto* g = qobject_cast<QGroupBox*>(w))
                 check(where, g->title());
             if (auto* c = qobject_cast<QComboBox*>(w); c && !c->isEditable())
                 for (int i = 0; i < c->count(); ++i)
@@ -148,7 +147,8 @@ public:
     QList<Finding> findings() const
     {
         QStringList known = m_keys + m_data;
-        std::sort(known.begin(), known.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+        std::sort(known.begin(), known.end(),
+                  [](const QString& a, const QString& b) { return a.size() > b.size(); });
         QList<Finding> out;
         for (const Finding& f : m_seen)
             if (!madeOf(f.text, known))
@@ -218,7 +218,8 @@ private:
 
     static QString describe(QWidget* w)
     {
-        return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+        return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                         : w->objectName();
     }
 
     TStitch& m_stitch;
@@ -269,10 +270,11 @@ protected:
         walk->addData(QDir::fromNativeSeparators(st.libraryPath).split(QLatin1Char('/')));
         walk->addData(QFontDatabase::families());
         walk->addData({Product::kAboutTitle, Product::kProductName, Product::kCaptionPrefix,
-                       QFileInfo(st.filename()).fileName(), st.Title, st.colorsname(),
-                       st.chars.CharsName, QStringLiteral("QuillmarkMode"), QStringLiteral("KORVALD")});
+                       QFileInfo(st.filename()).fileName(), st.Title, st.colorsname(), st.chars.CharsName,
+                       QStringLiteral("QuillmarkMode"), QStringLiteral("KORVALD")});
         // Names of file formats, the same in every language.
-        walk->addData({QStringLiteral("PDF"), QStringLiteral(".JPEG"), QStringLiteral(".BMP"), QStringLiteral(".PNG")});
+        walk->addData(
+            {QStringLiteral("PDF"), QStringLiteral(".JPEG"), QStringLiteral(".BMP"), QStringLiteral(".PNG")});
         for (int i = 0; i < st.ColorPalettes.size(); ++i)
             for (const auto& [key, info] : st.ColorPalettes.at(i).second)
                 walk->addData({info.colorName, info.colorID});
@@ -413,13 +415,35 @@ TEST_F(TranslationWalkTest, EveryVisibleTextCameThroughTheTranslationTable)
     contents->close();
 
     // Every window was reached.
-    for (const char* name : {"main window", "unsaved question", "New Image", "wizard step 1", "wizard step 2",
-                             "wizard step 3", "wizard step 4", "wizard help 4", "picture error",
-                             "Change character", "Characters editor", "palette pop-up", "ghost window",
-                             "choose palette", "Print options", "CMYK colors", "Palette editor",
-                             "edit palette list", "Palette editor opened", "Real preview", "Insert text",
-                             "Library", "Add to library", "Options", "Pattern settings",
-                             "About", "Update check", "update message", "help contents"})
+    for (const char* name : {"main window",
+                             "unsaved question",
+                             "New Image",
+                             "wizard step 1",
+                             "wizard step 2",
+                             "wizard step 3",
+                             "wizard step 4",
+                             "wizard help 4",
+                             "picture error",
+                             "Change character",
+                             "Characters editor",
+                             "palette pop-up",
+                             "ghost window",
+                             "choose palette",
+                             "Print options",
+                             "CMYK colors",
+                             "Palette editor",
+                             "edit palette list",
+                             "Palette editor opened",
+                             "Real preview",
+                             "Insert text",
+                             "Library",
+                             "Add to library",
+                             "Options",
+                             "Pattern settings",
+                             "About",
+                             "Update check",
+                             "update message",
+                             "help contents"})
         EXPECT_GT(walk->seenIn(QString::fromLatin1(name)), 0) << name;
 
     addData();
@@ -443,7 +467,8 @@ TEST_F(TranslationWalkTest, TheWalkFindsATextThatEscapedTheTable)
     label->setObjectName(QStringLiteral("Escaped"));
     auto* unknown = new QLabel(w->stitch().translate(QStringLiteral("Through the table only")), w.get());
     unknown->setObjectName(QStringLiteral("NoKey"));
-    auto* fine = new QLabel(w->stitch().translate(QStringLiteral("Save as")) + QStringLiteral(" ..."), w.get());
+    auto* fine = new QLabel(w->stitch().translate(QStringLiteral("Save as")) + QStringLiteral(" ..."),
+                            w.get());
     fine->setObjectName(QStringLiteral("Fine"));
     for (QLabel* l : {label, unknown, fine})
         l->show();
@@ -473,8 +498,14 @@ TEST_F(TranslationWalkTest, ChangedTranslationsReachTheWizardAndTheErrorsOfTheRe
     ASSERT_EQ(wizard->prevButton()->text(), QStringLiteral("Prev"));
 
     TStitch& st = w->stitch();
-    const struct { const char* key; const char* text; } table[] = {
-        {"Prev", "Zur\u00fcck"}, {"Wizard", "Assistent"}, {"Cancel", "Abbrechen"},
+    const struct
+    {
+        const char* key;
+        const char* text;
+    } table[] = {
+        {"Prev", "Zur\u00fcck"},
+        {"Wizard", "Assistent"},
+        {"Cancel", "Abbrechen"},
         {"Cannot open \"%1\": it is not a design file (design files end in .qvxp, .qvx, .stv or .oxs).",
          "\"%1\" ist keine Musterdatei."},
     };

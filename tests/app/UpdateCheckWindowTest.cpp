@@ -132,14 +132,17 @@ TEST_F(UpdateCheckWindow, ABackgroundCheckShowsTheWindowOnlyWithAnOffer)
     server.setBody(kList, "<U><Installers><I Major=\"5\" Minor=\"1\" Release=\"3\"/></Installers></U>");
     start(true, server.baseAddress());
     w->TimerCheckForUpdatesTimer();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().size() == 1 && !w->updateChecker()->isChecking(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return server.requests().size() == 1 && !w->updateChecker()->isChecking(); }, 5000));
     QCoreApplication::processEvents(); // whatever the end of the check posted
     EXPECT_TRUE(w->updateDialog()->isHidden());
     EXPECT_GT(dueDate(), QDateTime::currentDateTime().addDays(27)); // moved on by a month
 
     // The next run finds a newer release: the window shows it.
     w.reset();
-    server.setBody(kList, "<U><Installers><I Major=\"5\" Minor=\"2\" Release=\"0\" URL=\"https://example.org/d\"/></Installers></U>");
+    server.setBody(kList,
+                   "<U><Installers><I Major=\"5\" Minor=\"2\" Release=\"0\" "
+                   "URL=\"https://example.org/d\"/></Installers></U>");
     start(true, server.baseAddress());
     w->TimerCheckForUpdatesTimer();
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->updateDialog()->isVisible(); }, 5000));
@@ -164,7 +167,8 @@ TEST_F(UpdateCheckWindow, NotDueNoTimerAndATickWhileTheWindowIsOpenIsSkipped)
     bool ticked = false;
     ModalScript script({[&](QWidget* d) {
         EXPECT_EQ(d, w->updateDialog());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !w->updateChecker()->isChecking() && server.requests().size() == 1; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !w->updateChecker()->isChecking() && server.requests().size() == 1; }, 5000));
         w->TimerCheckForUpdatesTimer();
         ticked = true;
         EXPECT_FALSE(w->updateChecker()->isChecking());

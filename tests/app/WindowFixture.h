@@ -22,4 +22,4 @@ inline std::unique_ptr<MainWindow> showFreshMainWindow(const QString& settings)
     return w;
 }
 
-}
+} // namespace apptest

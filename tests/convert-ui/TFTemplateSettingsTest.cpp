@@ -1,8 +1,8 @@
 // The design-settings dialog driven as a user does: the fields show the design, the background
 // panel takes the chosen colour, OK applies the changes through the history (undo gives the
 // design back) and Cancel changes nothing.
-#include "app/ModalScript.h"
 #include "convert/ui/TFTemplateSettings.h"
+#include "app/ModalScript.h"
 #include "editing/TActions.h"
 #include "support/SmallDesign.h"
 

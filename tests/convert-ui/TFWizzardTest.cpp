@@ -6,8 +6,8 @@
 
 #include "convert/ui/TFWizzard.h"
 
-#include "convert/ui/BackgroundJob.h"
 #include "convert/StitchCleanup.h"
+#include "convert/ui/BackgroundJob.h"
 #include "i18n/ui/THelpWindow.h"
 
 #include "core/PatternDocument.h"
@@ -20,14 +20,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QJsonDocument>
-#include <QProcess>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QSlider>
+#include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionSlider>
-#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -45,8 +45,9 @@ protected:
         QImage p(64, 48, QImage::Format_ARGB32);
         for (int y = 0; y < 48; ++y)
             for (int x = 0; x < 64; ++x)
-                p.setPixel(x, y, x < 32 ? (y < 24 ? qRgb(200, 30, 30) : qRgb(30, 30, 200))
-                                        : (y < 24 ? qRgb(240, 240, 40) : qRgb(20, 120, 20)));
+                p.setPixel(x, y,
+                           x < 32 ? (y < 24 ? qRgb(200, 30, 30) : qRgb(30, 30, 200))
+                                  : (y < 24 ? qRgb(240, 240, 40) : qRgb(20, 120, 20)));
         path = testsupport::currentTestPath(QStringLiteral("-quarters.png"));
         ASSERT_TRUE(p.save(path));
         wizard = std::make_unique<TFWizzard>(session->stitch());
@@ -370,10 +371,12 @@ TEST_F(WizardDialog, ClosingWhileAPictureIsComputedIsSafe)
     const Case cases[] = {
         {"zoom changed", [](TFWizzard& w) { w.zoomBar()->setValue(37); }, false},
         {"crop of step 2", [](TFWizzard& w) { w.nextButton()->click(); }, false},
-        {"Next waiting, then Cancel", [](TFWizzard& w) {
+        {"Next waiting, then Cancel",
+         [](TFWizzard& w) {
              w.nextButton()->click();
              w.nextButton()->click();
-         }, true},
+         },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -457,7 +460,11 @@ TEST_F(WizardDialog, ColoursCountShowsTheColoursKeptAndAPaletteChangeAsksForAll)
     ASSERT_EQ(field->value(), all);
 
     // Typed counts, applied by "Set used colors": the field shows what was kept.
-    const struct { int typed; int shown; } counts[] = {{2, 2}, {all + 50, all}, {all - 1, all - 1}, {600, all}};
+    const struct
+    {
+        int typed;
+        int shown;
+    } counts[] = {{2, 2}, {all + 50, all}, {all - 1, all - 1}, {600, all}};
     for (const auto& c : counts) {
         SCOPED_TRACE(c.typed);
         field->setValue(c.typed);
@@ -489,7 +496,12 @@ TEST_F(WizardDialog, HelpShowsThePageOfEachStepBesideTheWizard)
         if (b->text() == QStringLiteral("Help"))
             help = b;
     ASSERT_NE(help, nullptr);
-    const struct { int step; int context; const char* title; } pages[] = {
+    const struct
+    {
+        int step;
+        int context;
+        const char* title;
+    } pages[] = {
         {1, 5100, "Step 1: choose the part of the picture"},
         {2, 5200, "Step 2: brightness and contrast"},
         {3, 5300, "Step 3: size of the pattern"},

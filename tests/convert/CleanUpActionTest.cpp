@@ -106,7 +106,9 @@ TEST(BackStitchCells, TouchedCells)
         QList<QPoint> cells;
     };
     const Case cases[] = {
-        {"along a side: both cells beside it, not those it ends at the corner of", {2, 2}, {4, 2},
+        {"along a side: both cells beside it, not those it ends at the corner of",
+         {2, 2},
+         {4, 2},
          {{1, 0}, {1, 1}}},
         {"across a cell: that cell", {0, 0}, {2, 2}, {{0, 0}}},
         {"across two cells", {1, 1}, {3, 5}, {{0, 0}, {1, 1}, {0, 1}, {1, 2}}},

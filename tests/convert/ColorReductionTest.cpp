@@ -10,10 +10,7 @@
 
 namespace {
 
-constexpr ColorKey gray(int v)
-{
-    return makeColorKey(quint32(v), quint32(v), quint32(v));
-}
+constexpr ColorKey gray(int v) { return makeColorKey(quint32(v), quint32(v), quint32(v)); }
 
 ColorTable tableOf(const QList<ColorKey>& keys)
 {
@@ -84,8 +81,8 @@ TEST(PictureColorMapper, Limits)
     {
         int requested, maxColors, expected;
     };
-    for (const Case& c : {Case{500, 100, 30}, Case{20, 100, 20}, Case{500, 12, 12}, Case{500, 0, 30},
-                          Case{0, 100, 1}}) {
+    for (const Case& c :
+         {Case{500, 100, 30}, Case{20, 100, 20}, Case{500, 12, 12}, Case{500, 0, 30}, Case{0, 100, 1}}) {
         EXPECT_EQ(m.computeColorsCount(c.requested, c.maxColors), c.expected)
             << c.requested << " " << c.maxColors;
         EXPECT_EQ(m.ColorsCount, c.expected);
@@ -105,10 +102,10 @@ TEST(PictureColorMapper, MostUsedColoursWithTies)
         QList<ColorKey> kept;
     };
     const Case cases[] = {
-        {1, {gray(50)}},                                  // 50 and 150 tie: the earlier stays
+        {1, {gray(50)}}, // 50 and 150 tie: the earlier stays
         {2, {gray(50), gray(150)}},
         {3, {gray(50), gray(150), gray(0)}},
-        {9, {gray(50), gray(150), gray(0), gray(200)}},   // unused colours are never kept
+        {9, {gray(50), gray(150), gray(0), gray(200)}}, // unused colours are never kept
     };
     for (const Case& c : cases) {
         m.selectMostUsedColors(c.n);
@@ -185,8 +182,7 @@ TEST_F(DitheredRuns, LevelZeroPositionSpreadsNothingWithoutReduction)
 {
     mapper.setLevelPosition(0);
     KeyRaster final;
-    ASSERT_TRUE(
-        mapper.Dithering(mapper.MaxAvailableColors, DitherMethod::FloydSteinberg, picture, final));
+    ASSERT_TRUE(mapper.Dithering(mapper.MaxAvailableColors, DitherMethod::FloydSteinberg, picture, final));
     EXPECT_EQ(final, mapper.DrawImageWithPalette(picture));
     // The kept colours are the ones the picture uses, not those of an earlier run.
     QSet<ColorKey> used(final.pixels.begin(), final.pixels.end());
@@ -200,8 +196,8 @@ TEST_F(DitheredRuns, CancelKeepsThePreviousResult)
     const KeyRaster before = final;
     const QList<ColorKey> kept = mapper.ReducedColors.keys();
     mapper.setLevelPosition(100);
-    EXPECT_FALSE(mapper.Dithering(3, DitherMethod::SierraLite, picture, final,
-                                  [](int p, int) { return p < 1; }));
+    EXPECT_FALSE(
+        mapper.Dithering(3, DitherMethod::SierraLite, picture, final, [](int p, int) { return p < 1; }));
     EXPECT_EQ(final, before);
     EXPECT_EQ(mapper.ReducedColors.keys(), kept);
 }

@@ -5,8 +5,8 @@
 
 #include "core/QuillError.h"
 #include "session/Session.h"
-#include "support/SmallDesign.h"
 #include "support/ShippedSession.h"
+#include "support/SmallDesign.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -129,8 +129,8 @@ TEST_F(Conversion, FailuresLeaveTheDesignAlone)
     unknownSet.characters = QStringLiteral("No such set");
     ConversionSettings emptyCrop;
     emptyCrop.crop = QRectF(3, 3, 0.2, 5);
-    for (const Case& c : {Case{"palette", unknownPalette}, Case{"characters", unknownSet},
-                          Case{"crop", emptyCrop}}) {
+    for (const Case& c :
+         {Case{"palette", unknownPalette}, Case{"characters", unknownSet}, Case{"crop", emptyCrop}}) {
         EXPECT_THROW(convertPicture(picture, c.settings, doc()), QuillError) << c.what;
         EXPECT_EQ(testsupport::snapshot(doc()), before) << c.what;
     }

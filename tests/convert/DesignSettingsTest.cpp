@@ -91,7 +91,12 @@ TEST_F(DesignSettingsTest, ShowsTheDesign)
 
 TEST_F(DesignSettingsTest, BelowTwoColoursTheCountIsFixed)
 {
-    struct Case { int used; int minimum; bool enabled; };
+    struct Case
+    {
+        int used;
+        int minimum;
+        bool enabled;
+    };
     for (const Case c : {Case{0, 0, false}, Case{1, 0, false}, Case{2, 1, true}}) {
         SmallDesign small(3, 1);
         const ColorKey colours[] = {kRed, kGreen};
@@ -127,7 +132,7 @@ TEST_F(DesignSettingsTest, EachChangeReachesTheDesignAndUndoRestoresIt)
         const char* name;
         std::function<void(DesignSettingsValues&)> edit;
         std::function<void(SmallDesign&)> check; // the design after the change
-        int actions;                 // recorded in the history (0: a plain change)
+        int actions;                             // recorded in the history (0: a plain change)
     };
     const Case cases[] = {
         {"title", [](DesignSettingsValues& v) { v.title = QStringLiteral("Tulips"); },
@@ -137,39 +142,53 @@ TEST_F(DesignSettingsTest, EachChangeReachesTheDesignAndUndoRestoresIt)
         {"empty comment", [](DesignSettingsValues& v) { v.comment.clear(); },
          [](SmallDesign& d) { EXPECT_TRUE(d.stitch.comment.isEmpty()); }, 0},
         {"thread lengths",
-         [](DesignSettingsValues& v) { v.len = 15; v.backLen = 25; v.baseLen = 300; },
+         [](DesignSettingsValues& v) {
+             v.len = 15;
+             v.backLen = 25;
+             v.baseLen = 300;
+         },
          [](SmallDesign& d) {
              EXPECT_EQ(d.stitch.len, 0.015);
              EXPECT_EQ(d.stitch.backlen, 0.025);
              EXPECT_EQ(d.stitch.baseLen, 0.3);
-         }, 0},
+         },
+         0},
         {"symbol set", [](DesignSettingsValues& v) { v.characters = QStringLiteral("Reversed"); },
          [](SmallDesign& d) {
              EXPECT_EQ(d.stitch.chars.CharsName, QStringLiteral("Reversed"));
              EXPECT_EQ(d.stitch.chars.fcharacters.at(0), QChar(0xA6));
-         }, 0},
+         },
+         0},
         {"background", [](DesignSettingsValues& v) { v.background = makeColorKey(10, 20, 30); },
          [](SmallDesign& d) {
              EXPECT_EQ(d.stitch.BackGroundColor, keyToBackground(makeColorKey(10, 20, 30)));
              EXPECT_EQ(d.doc.CrossCells.pixel(5, 2), keyToBackground(makeColorKey(10, 20, 30)));
-         }, 1},
+         },
+         1},
         {"palette", [](DesignSettingsValues& v) { v.palette = QStringLiteral("Other"); },
          [](SmallDesign& d) {
              EXPECT_EQ(d.stitch.colorsname(), QStringLiteral("Other"));
              EXPECT_EQ(pixelToKey(d.doc.CrossCells.pixel(0, 0)), makeColorKey(200, 0, 0));
-         }, 1},
+         },
+         1},
         {"colours count", [](DesignSettingsValues& v) { v.colorsCount = 2; },
          [](SmallDesign& d) {
              EXPECT_EQ(d.stitch.usedColors(), 2);
              EXPECT_EQ(pixelToKey(d.doc.CrossCells.pixel(0, 1)), kGreen);
              EXPECT_NE(pixelToKey(d.doc.CrossCells.pixel(5, 3)), kBlue);
-         }, 1},
-        {"size", [](DesignSettingsValues& v) { v.width = 4; v.height = 7; },
+         },
+         1},
+        {"size",
+         [](DesignSettingsValues& v) {
+             v.width = 4;
+             v.height = 7;
+         },
          [](SmallDesign& d) {
              EXPECT_EQ(d.doc.width(), 4);
              EXPECT_EQ(d.doc.height(), 7);
              EXPECT_EQ(d.stitch.Colors.value(kRed).colorCount, 4);
-         }, 1},
+         },
+         1},
         {"palette, reduction and size together",
          [](DesignSettingsValues& v) {
              v.palette = QStringLiteral("Other");
@@ -180,7 +199,8 @@ TEST_F(DesignSettingsTest, EachChangeReachesTheDesignAndUndoRestoresIt)
              EXPECT_EQ(d.stitch.colorsname(), QStringLiteral("Other"));
              EXPECT_EQ(d.stitch.usedColors(), 1);
              EXPECT_EQ(d.doc.width(), 3);
-         }, 3},
+         },
+         3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -9,10 +9,7 @@
 
 namespace {
 
-constexpr ColorKey gray(int v)
-{
-    return makeColorKey(quint32(v), quint32(v), quint32(v));
-}
+constexpr ColorKey gray(int v) { return makeColorKey(quint32(v), quint32(v), quint32(v)); }
 
 ColorTable grays(const QList<int>& values)
 {
@@ -126,7 +123,11 @@ TEST(Dithering, ErrorArithmetic)
     };
     const Case cases[] = {
         {makeColorKey(250, 10, 100), {20, -20, 0}, 16, 16, makeColorKey(255, 0, 100)}, // clamped both ways
-        {makeColorKey(100, 100, 100), {-1, -3, 1}, 7, 16, makeColorKey(100, 99, 100)}, // -7/16 -> 0, -21/16 -> -1, 7/16 -> 0
+        {makeColorKey(100, 100, 100),
+         {-1, -3, 1},
+         7,
+         16,
+         makeColorKey(100, 99, 100)}, // -7/16 -> 0, -21/16 -> -1, 7/16 -> 0
         {makeColorKey(0, 0, 0), {48, 47, 96}, 1, 48, makeColorKey(1, 0, 2)},
     };
     for (const Case& c : cases)
@@ -219,7 +220,8 @@ TEST(Dithering, MethodNames)
         EXPECT_EQ(ditherMethodName(*m), n);
         EXPECT_EQ(ditherMethodFromName(ditherMethodCaption(*m)), m);
     }
-    EXPECT_EQ(ditherMethodCaption(DitherMethod::JarvisJudiceNinke), QStringLiteral("Jarvis,Judice and Ninke"));
+    EXPECT_EQ(ditherMethodCaption(DitherMethod::JarvisJudiceNinke),
+              QStringLiteral("Jarvis,Judice and Ninke"));
     EXPECT_FALSE(ditherMethodFromName(QStringLiteral("atkinson")).has_value());
 }
 
@@ -235,13 +237,15 @@ TEST(Dithering, PerceptualSpaces)
         for (int i = 0; i < int(exact.pixels.size()); ++i)
             exact.pixels[size_t(i)] = i % 3 ? makeColorKey(255, 255, 255) : 0;
         KeyRaster work = exact;
-        ASSERT_TRUE(DitherBitmap(work, palette, DitherMethod::FloydSteinberg, 0.0, {}, NearestSearchKind::Fast, m));
+        ASSERT_TRUE(
+            DitherBitmap(work, palette, DitherMethod::FloydSteinberg, 0.0, {}, NearestSearchKind::Fast, m));
         EXPECT_EQ(work, exact);
 
         const ColorKey grey = makeColorKey(119, 119, 119);
         const double lightness = metricPoint(grey, m).L / (m == ColorMetric::OkLab ? 1.0 : 100.0);
         work = KeyRaster(64, 64, grey);
-        ASSERT_TRUE(DitherBitmap(work, palette, DitherMethod::FloydSteinberg, 0.0, {}, NearestSearchKind::Fast, m));
+        ASSERT_TRUE(
+            DitherBitmap(work, palette, DitherMethod::FloydSteinberg, 0.0, {}, NearestSearchKind::Fast, m));
         int white = 0, inner = 0;
         for (int y = 0; y < 63; ++y) {
             for (int x = 0; x < 63; ++x) {
@@ -253,7 +257,8 @@ TEST(Dithering, PerceptualSpaces)
         EXPECT_NEAR(double(white) / inner, lightness, 0.03);
 
         work = KeyRaster(16, 16, grey);
-        ASSERT_TRUE(DitherBitmap(work, palette, DitherMethod::FloydSteinberg, 1000.0, {}, NearestSearchKind::Fast, m));
+        ASSERT_TRUE(DitherBitmap(work, palette, DitherMethod::FloydSteinberg, 1000.0, {},
+                                 NearestSearchKind::Fast, m));
         EXPECT_EQ(work, KeyRaster(16, 16, nearestColor(grey, palette, nullptr, m)));
     }
 }

@@ -60,10 +60,7 @@ quint64 checksum(const QImage& img)
 class LargeConversion : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        session = testsupport::startShippedSession();
-    }
+    void SetUp() override { session = testsupport::startShippedSession(); }
     std::unique_ptr<Session> session;
 };
 
@@ -105,13 +102,21 @@ ConversionSettings croppedSettings()
 // The command-line options of the settings above (the crop rounded as the pipeline rounds it).
 QStringList cliOptions(const ConversionSettings& s)
 {
-    QStringList o{"--palette", s.palette, "--size", QString::number(s.size), "--colors",
-                  QString::number(s.colors), "--dither", ditherMethodName(s.dither), "--level",
-                  QString::number(s.level), "--brightness", QString::number(s.brightness),
-                  "--contrast", QString::number(s.contrast)};
+    QStringList o{"--palette",    s.palette,
+                  "--size",       QString::number(s.size),
+                  "--colors",     QString::number(s.colors),
+                  "--dither",     ditherMethodName(s.dither),
+                  "--level",      QString::number(s.level),
+                  "--brightness", QString::number(s.brightness),
+                  "--contrast",   QString::number(s.contrast)};
     if (!s.crop.isNull()) {
         const QRect r = roundedSelection(s.crop);
-        o << "--crop" << QStringLiteral("%1,%2,%3,%4").arg(r.left()).arg(r.top()).arg(r.left() + r.width()).arg(r.top() + r.height());
+        o << "--crop"
+          << QStringLiteral("%1,%2,%3,%4")
+                 .arg(r.left())
+                 .arg(r.top())
+                 .arg(r.left() + r.width())
+                 .arg(r.top() + r.height());
     }
     return o;
 }
@@ -124,10 +129,10 @@ TEST_F(LargeConversion, CellsAndGhostMatchTheRecordedChecksums)
     const Case cases[] = {
         {"in memory, Floyd-Steinberg", "", false, photoSettings(), QSize(300, 200), QSize(1000, 666),
          0x232eaea207ede585ull, 0xf5c0a63d875bc631ull},
-        {"in memory, cropped and adjusted", "", false, croppedSettings(), QSize(200, 137),
-         QSize(1000, 686), 0xe07d5f88cf408da6ull, 0x8a7a9b32c93e6208ull},
-        {"JPEG file", "jpg", false, photoSettings(), QSize(300, 200), QSize(1000, 666),
-         0xaece3862df27276bull, 0xf3dc523dfc9b8453ull},
+        {"in memory, cropped and adjusted", "", false, croppedSettings(), QSize(200, 137), QSize(1000, 686),
+         0xe07d5f88cf408da6ull, 0x8a7a9b32c93e6208ull},
+        {"JPEG file", "jpg", false, photoSettings(), QSize(300, 200), QSize(1000, 666), 0xaece3862df27276bull,
+         0xf3dc523dfc9b8453ull},
         {"PNG file, cropped", "png", false, croppedSettings(), QSize(200, 137), QSize(1000, 686),
          0xe07d5f88cf408da6ull, 0x8a7a9b32c93e6208ull},
         {"JPEG file by quillmark-cli", "jpg", true, photoSettings(), QSize(300, 200), QSize(1000, 666),

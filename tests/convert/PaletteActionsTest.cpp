@@ -1,13 +1,13 @@
 // Palette change and colour reduction as undoable actions: what they change, that the counts
 // stay exact, and that undo and redo give back the design exactly.
 
-#include "palettes/ColorMatch.h"
 #include "convert/TChangePaletteAction.h"
 #include "convert/TReduceColorsAction.h"
+#include "palettes/ColorMatch.h"
 
 #include "session/Session.h"
-#include "support/SmallDesign.h"
 #include "support/ShippedSession.h"
+#include "support/SmallDesign.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

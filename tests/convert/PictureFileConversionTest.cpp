@@ -30,7 +30,8 @@ QImage testPicture(int w, int h)
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const quint32 n = (quint32(x) * 2654435761u) ^ (quint32(y) * 40503u);
-            img.setPixel(x, y, qRgba((x * 9 + int(n % 31)) % 256, (y * 7) % 256, (x * y + int(n >> 27)) % 256, 255));
+            img.setPixel(
+                x, y, qRgba((x * 9 + int(n % 31)) % 256, (y * 7) % 256, (x * y + int(n >> 27)) % 256, 255));
         }
     return img;
 }
@@ -38,13 +39,13 @@ QImage testPicture(int w, int h)
 struct JpegKind
 {
     const char* name;
-    int h0 = 2, v0 = 2;         // sampling factors of the first component (others 1 x 1)
+    int h0 = 2, v0 = 2; // sampling factors of the first component (others 1 x 1)
     J_COLOR_SPACE space = JCS_YCbCr;
     bool progressive = false;
-    int restart = 0;             // restart interval in MCU rows
-    bool exifTurned = false;     // an Exif orientation "turned 90 degrees", which Qt's reader
-                                 // reports but does not apply unless asked to
-    bool readWhole = false;      // expected to be read whole by Qt's reader
+    int restart = 0;         // restart interval in MCU rows
+    bool exifTurned = false; // an Exif orientation "turned 90 degrees", which Qt's reader
+                             // reports but does not apply unless asked to
+    bool readWhole = false;  // expected to be read whole by Qt's reader
 };
 
 // Writes the picture with libjpeg with the given layout; CMYK pictures get the colours
@@ -75,8 +76,8 @@ QString writeJpeg(const QImage& img, const JpegKind& k, const QString& path)
     jpeg_start_compress(&c, TRUE);
     if (k.exifTurned) {
         // "Exif\0\0", a little-endian TIFF header and one entry: orientation (0x0112) = 6.
-        const unsigned char exif[] = {'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0,
-                                      0x12, 1, 3, 0, 1, 0, 0, 0, 6, 0, 0, 0, 0, 0, 0, 0};
+        const unsigned char exif[] = {'E',  'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0,
+                                      0x12, 1,   3,   0,   1, 0, 0,   0,   6,  0, 0, 0, 0, 0, 0, 0};
         jpeg_write_marker(&c, JPEG_APP0 + 1, exif, sizeof exif);
     }
     std::vector<JSAMPLE> row(size_t(img.width()) * size_t(c.input_components));
@@ -141,7 +142,8 @@ TEST(PictureRows, JpegBandsGiveTheReadersPixels)
     for (const QSize size : {QSize(33, 17), QSize(64, 48), QSize(1, 1), QSize(301, 2)}) {
         const QImage img = testPicture(size.width(), size.height());
         for (const JpegKind& k : kinds) {
-            SCOPED_TRACE(std::string(k.name) + " " + std::to_string(size.width()) + "x" + std::to_string(size.height()));
+            SCOPED_TRACE(std::string(k.name) + " " + std::to_string(size.width()) + "x"
+                         + std::to_string(size.height()));
             const QString path = writeJpeg(img, k, testsupport::currentTestPath(QStringLiteral(".jpg")));
             ASSERT_FALSE(path.isEmpty());
             const QImage expected = loadPicture(path);
@@ -211,10 +213,7 @@ namespace {
 class PictureFileConversion : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        session = testsupport::startShippedSession();
-    }
+    void SetUp() override { session = testsupport::startShippedSession(); }
     PatternDocument& doc() { return session->document(); }
     std::unique_ptr<Session> session;
 };
@@ -234,9 +233,21 @@ TEST_F(PictureFileConversion, SameDesignAndGhostAsThePictureInMemory)
     };
     const Case cases[] = {
         {"small JPEG, ghost the whole picture", {300, 200}, "jpg", {}, 0, 100, 80, DitherMethod::None},
-        {"JPEG, cropped and adjusted", {1500, 700}, "jpg", QRectF(QPointF(3.4, 10.6), QPointF(1401, 650)), -30, 140, 120,
+        {"JPEG, cropped and adjusted",
+         {1500, 700},
+         "jpg",
+         QRectF(QPointF(3.4, 10.6), QPointF(1401, 650)),
+         -30,
+         140,
+         120,
          DitherMethod::Stucki},
-        {"JPEG, a crop of one row", {1200, 300}, "jpg", QRectF(QPointF(0, 299), QPointF(1200, 300)), 0, 100, 50,
+        {"JPEG, a crop of one row",
+         {1200, 300},
+         "jpg",
+         QRectF(QPointF(0, 299), QPointF(1200, 300)),
+         0,
+         100,
+         50,
          DitherMethod::None},
         {"BMP, full size", {1100, 90}, "bmp", {}, 10, 100, 1100, DitherMethod::SierraLite},
     };
@@ -266,7 +277,8 @@ TEST_F(PictureFileConversion, SameDesignAndGhostAsThePictureInMemory)
         EXPECT_TRUE(ghost.ghostPicture == expectedGhost.ghostPicture);
         EXPECT_TRUE(early.ghostPicture == expectedGhost.ghostPicture);
         EXPECT_EQ(doc().checkInvariant(), QString());
-        EXPECT_EQ(doc().stitch().filename(), QString(path).replace(QLatin1String(c.suffix), QLatin1String("qvxp")));
+        EXPECT_EQ(doc().stitch().filename(),
+                  QString(path).replace(QLatin1String(c.suffix), QLatin1String("qvxp")));
     }
 }
 

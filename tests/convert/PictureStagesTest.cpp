@@ -157,12 +157,21 @@ TEST(PictureStages, BrightnessContrastTable)
         int brightness, contrast, x, expected;
     };
     const Case cases[] = {
-        {0, 100, 0, 0}, {0, 100, 137, 137}, {0, 100, 255, 255},
-        {0, 150, 0, 0}, {0, 150, 100, 100}, {0, 150, 200, 250}, {0, 150, 255, 255},
-        {-255, 100, 255, 0}, {-255, 100, 0, 0},
-        {40, 100, 230, 255}, {40, 100, 10, 50},
-        {0, 0, 0, 100}, {0, 0, 255, 100},
-        {0, 101, 50, 49}, // R(50.5) = 50 (halves to even; rounding up would give 50) - 1
+        {0, 100, 0, 0},
+        {0, 100, 137, 137},
+        {0, 100, 255, 255},
+        {0, 150, 0, 0},
+        {0, 150, 100, 100},
+        {0, 150, 200, 250},
+        {0, 150, 255, 255},
+        {-255, 100, 255, 0},
+        {-255, 100, 0, 0},
+        {40, 100, 230, 255},
+        {40, 100, 10, 50},
+        {0, 0, 0, 100},
+        {0, 0, 255, 100},
+        {0, 101, 50, 49}, // R(50.5) = 50 (halves to even; rounding up would give 50)
+                          // - 1
         {0, 103, 50, 49}, // R(51.5) = 52, -3
     };
     for (const Case& c : cases) {
@@ -186,12 +195,9 @@ TEST(PictureStages, FitSizeAndCrop)
         QSize expected;
     };
     const Case cases[] = {
-        {{400, 300}, 100, {100, 75}},
-        {{300, 400}, 100, {75, 100}},
-        {{250, 250}, 100, {100, 100}},
-        {{333, 200}, 100, {100, 60}},
-        {{200, 3}, 100, {100, 2}},   // R(1.5) = 2
-        {{200, 5}, 100, {100, 2}},   // R(2.5) = 2, halves to even
+        {{400, 300}, 100, {100, 75}}, {{300, 400}, 100, {75, 100}}, {{250, 250}, 100, {100, 100}},
+        {{333, 200}, 100, {100, 60}}, {{200, 3}, 100, {100, 2}}, // R(1.5) = 2
+        {{200, 5}, 100, {100, 2}},                               // R(2.5) = 2, halves to even
     };
     for (const Case& c : cases)
         EXPECT_EQ(fitSize(c.picture, c.n), c.expected) << c.picture.width() << "x" << c.picture.height();
@@ -214,7 +220,8 @@ TEST(PictureLoading, LimitsAndFormats)
         loadPicture(huge);
         FAIL() << "a picture of 50,010,000 pixels was accepted";
     } catch (const QuillError& e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Out of Memory. Picture is very big!"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Out of Memory. Picture is very big!")))
+            << e.message().toStdString();
         EXPECT_TRUE(e.message().contains(QStringLiteral("huge.png")));
     }
     const QString wide = pngHeaderFile(QStringLiteral("wide.png"), 2000000000u, 1);

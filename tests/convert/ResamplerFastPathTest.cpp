@@ -46,9 +46,9 @@ TEST(ResamplerFastPath, SameAsThePlainReference)
         QImage plain = fast;
         ResampleDraw(src, fast, srcRect, dstRect);
         ResampleDrawPlain(src, plain, srcRect, dstRect);
-        ASSERT_EQ(fast, plain) << "round " << round << ": " << sw << "x" << sh << " rect " << rx
-                               << "," << ry << " " << srcRect.width() << "x" << srcRect.height()
-                               << " into " << dw << "x" << dh;
+        ASSERT_EQ(fast, plain) << "round " << round << ": " << sw << "x" << sh << " rect " << rx << "," << ry
+                               << " " << srcRect.width() << "x" << srcRect.height() << " into " << dw << "x"
+                               << dh;
     }
     resampleAllowWideSimd(true);
 }
@@ -93,9 +93,9 @@ TEST(ResamplerFastPath, StreamedRowsGiveTheWholePicturesResult)
     QRandomGenerator rng(99);
     for (int round = 0; round < 60; ++round) {
         const QSize source(1 + int(rng.bounded(300)), 1 + int(rng.bounded(300)));
-        const QSize size = round % 5 == 0 ? source
-                                          : QSize(1 + int(rng.bounded(source.width() * 2)),
-                                                  1 + int(rng.bounded(source.height() * 2)));
+        const QSize size = round % 5 == 0
+            ? source
+            : QSize(1 + int(rng.bounded(source.width() * 2)), 1 + int(rng.bounded(source.height() * 2)));
         const QImage src = randomPicture(rng, source.width(), source.height(), round % 2 == 0);
         const QImage expected = resampled(src, size);
         for (const bool inOrder : {false, true}) {
@@ -106,8 +106,8 @@ TEST(ResamplerFastPath, StreamedRowsGiveTheWholePicturesResult)
                 stream.addRow(y, reinterpret_cast<const quint32*>(src.constScanLine(y)));
             }
             ASSERT_EQ(stream.finish(), expected)
-                << round << ": " << source.width() << "x" << source.height() << " to " << size.width()
-                << "x" << size.height() << (inOrder ? " in order" : "");
+                << round << ": " << source.width() << "x" << source.height() << " to " << size.width() << "x"
+                << size.height() << (inOrder ? " in order" : "");
         }
     }
 }

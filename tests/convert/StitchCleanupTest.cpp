@@ -20,11 +20,9 @@ const std::map<char, ColorKey>& letters()
     static const std::map<char, ColorKey> m{
         {'A', makeColorKey(100, 100, 100)}, // grey
         {'B', makeColorKey(110, 100, 100)}, // as far from A as C is
-        {'C', makeColorKey(90, 100, 100)},
-        {'R', makeColorKey(200, 0, 0)},
-        {'S', makeColorKey(180, 0, 0)}, // near R
-        {'G', makeColorKey(0, 200, 0)},
-        {'H', makeColorKey(0, 180, 0)}, // near G
+        {'C', makeColorKey(90, 100, 100)},  {'R', makeColorKey(200, 0, 0)},
+        {'S', makeColorKey(180, 0, 0)},                                     // near R
+        {'G', makeColorKey(0, 200, 0)},     {'H', makeColorKey(0, 180, 0)}, // near G
     };
     return m;
 }
@@ -77,25 +75,44 @@ TEST(StitchCleanup, HandMadeRasters)
     const Case cases[] = {
         {"a lone stitch takes its surroundings' colour", {"GGG", "GRG", "GGG"}, 1, {"GGG", "GGG", "GGG"}, 1},
         {"the neighbour colour nearest to its own", {"GGG", "GRG", "GSG"}, 1, {"GGG", "GSG", "GSG"}, 1},
-        {"of equally near colours, the one more neighbours hold", {"BBB", "CAC", "CCC"}, 1,
-         {"BBB", "CCC", "CCC"}, 1},
+        {"of equally near colours, the one more neighbours hold",
+         {"BBB", "CAC", "CCC"},
+         1,
+         {"BBB", "CCC", "CCC"},
+         1},
         {"of equally near colours held equally, the first clockwise from above",
-         {"BBCCC", "BBACC", "BBBCC"}, 1, {"BBCCC", "BBCCC", "BBBCC"}, 1},
+         {"BBCCC", "BBACC", "BBBCC"},
+         1,
+         {"BBCCC", "BBCCC", "BBBCC"},
+         1},
         {"a lone stitch among empty cells stays", {"...", ".R.", "..."}, 1, {"...", ".R.", "..."}, 0},
         // Both are isolated and cost the same: the first in row order changes.
         {"empty cells are never filled", {"..G", ".R.", "..."}, 1, {"..R", ".R.", "..."}, 1},
         {"a pair is not isolated at level 1", {"GGGG", "GRRG", "GGGG"}, 1, {"GGGG", "GRRG", "GGGG"}, 0},
         {"a pair is isolated at level 2", {"GGGG", "GRRG", "GGGG"}, 2, {"GGGG", "GGGG", "GGGG"}, 2},
-        {"a line goes from its ends at level 2", {"GGGGG", "GRRRG", "GGGGG"}, 2,
-         {"GGGGG", "GGGGG", "GGGGG"}, 3},
-        {"a 2 x 2 block survives level 3", {"GGGG", "GRRG", "GRRG", "GGGG"}, 3,
-         {"GGGG", "GRRG", "GRRG", "GGGG"}, 0},
+        {"a line goes from its ends at level 2",
+         {"GGGGG", "GRRRG", "GGGGG"},
+         2,
+         {"GGGGG", "GGGGG", "GGGGG"},
+         3},
+        {"a 2 x 2 block survives level 3",
+         {"GGGG", "GRRG", "GRRG", "GGGG"},
+         3,
+         {"GGGG", "GRRG", "GRRG", "GGGG"},
+         0},
         {"a corner cell needs a share of its three neighbours", {"RR", "RR"}, 4, {"RR", "RR"}, 0},
-        {"corners need 2 of their 3 neighbours at level 3", {"RGR", "GGG", "GGG"}, 3,
-         {"GGG", "GGG", "GGG"}, 2},
+        {"corners need 2 of their 3 neighbours at level 3",
+         {"RGR", "GGG", "GGG"},
+         3,
+         {"GGG", "GGG", "GGG"},
+         2},
         {"a corner cell with none of them is isolated", {"RG", "GG"}, 1, {"GG", "GG"}, 1},
         {"level 0 does nothing", {"GGG", "GRG", "GGG"}, 0, {"GGG", "GRG", "GGG"}, 0},
-        {"cells outside the area stay", {"GGGGG", "GRGRG", "GGGGG"}, 1, {"GGGGG", "GRGGG", "GGGGG"}, 1,
+        {"cells outside the area stay",
+         {"GGGGG", "GRGRG", "GGGGG"},
+         1,
+         {"GGGGG", "GRGGG", "GGGGG"},
+         1,
          QRect(2, 0, 3, 3)},
     };
     for (const Case& c : cases) {
@@ -153,11 +170,9 @@ TEST(StitchCleanup, IsolatedCount)
         int expected;
     };
     const Case cases[] = {
-        {{"GGG", "GRG", "GGG"}, 1, 1},
-        {{"GGG", "GRG", "GGG"}, 2, 1},
+        {{"GGG", "GRG", "GGG"}, 1, 1},       {{"GGG", "GRG", "GGG"}, 2, 1},
         {{"RGR", "GRG", "RGR"}, 1, 0}, // diagonal neighbours count
-        {{"R.R", "...", "R.R"}, 1, 4},
-        {{"...", "...", "..."}, 1, 0},
+        {{"R.R", "...", "R.R"}, 1, 4},       {{"...", "...", "..."}, 1, 0},
         {{"GGGGG", "GRRRG", "GGGGG"}, 2, 2},
     };
     for (const Case& c : cases)
@@ -179,8 +194,11 @@ TEST(RareColorMerge, HandMadeRasters)
         {"off below 2", {"RRH", "RGG"}, 1, {"RRH", "RGG"}, 0},
         {"the rare colour joins its nearest", {"RRRH", "RRGG"}, 2, {"RRRG", "RRGG"}, 1},
         {"merging stops once every colour has enough", {"RRRRRH", "RGGGGG"}, 3, {"RRRRRG", "RGGGGG"}, 1},
-        {"a merged colour can push another over the minimum", {"RRRRRH", "RRGGGS"}, 4,
-         {"RRRRRG", "RRGGGR"}, 2},
+        {"a merged colour can push another over the minimum",
+         {"RRRRRH", "RRGGGS"},
+         4,
+         {"RRRRRG", "RRGGGR"},
+         2},
         {"until one colour is left", {"RRS", "GHH"}, 100, {"HHH", "HHH"}, 3},
         {"empty cells stay empty", {"R.G", "RRG"}, 3, {"R.R", "RRR"}, 1},
     };
@@ -208,8 +226,8 @@ TEST(RareColorMerge, CellByCellWithPicture)
 TEST(StitchCleanup, InvariantsOnRandomRasters)
 {
     QRandomGenerator rng(2027);
-    const std::vector<ColorKey> palette{makeColorKey(200, 0, 0), makeColorKey(0, 200, 0),
-                                        makeColorKey(0, 0, 200), makeColorKey(200, 200, 0),
+    const std::vector<ColorKey> palette{makeColorKey(200, 0, 0),  makeColorKey(0, 200, 0),
+                                        makeColorKey(0, 0, 200),  makeColorKey(200, 200, 0),
                                         makeColorKey(90, 90, 90), makeColorKey(250, 250, 250)};
     for (int round = 0; round < 40; ++round) {
         const int w = 1 + rng.bounded(30), h = 1 + rng.bounded(20);
@@ -222,8 +240,8 @@ TEST(StitchCleanup, InvariantsOnRandomRasters)
         const QSet<ColorKey> colours(before.pixels.begin(), before.pixels.end());
         for (int level = 1; level <= 4; ++level) {
             for (bool withTarget : {false, true}) {
-                SCOPED_TRACE(testing::Message() << "round " << round << " level " << level << " target "
-                                                << withTarget);
+                SCOPED_TRACE(testing::Message()
+                             << "round " << round << " level " << level << " target " << withTarget);
                 CleanupOptions options;
                 options.level = level;
                 options.metric = round % 2 ? ColorMetric::OkLab : ColorMetric::Rgb;

@@ -40,8 +40,9 @@ protected:
         QImage p(w, h, QImage::Format_ARGB32);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                p.setPixel(x, y, qRgba(x * 255 / std::max(1, w - 1), 255 - y * 255 / std::max(1, h - 1),
-                                       (x * y) % 256, 255));
+                p.setPixel(x, y,
+                           qRgba(x * 255 / std::max(1, w - 1), 255 - y * 255 / std::max(1, h - 1),
+                                 (x * y) % 256, 255));
         return p;
     }
     // Through steps 1 to 4 with the whole picture.
@@ -99,10 +100,10 @@ TEST_F(Wizard, OpensAtTheZoomThatFitsTheView)
         QSize shown;
     };
     const Case cases[] = {
-        {{400, 300}, {800, 600}, 1.0, 100, {400, 300}},   // fits
-        {{800, 600}, {400, 300}, 0.5, 50, {400, 300}},    // twice as large
-        {{400, 300}, {400, 300}, 1.0, 100, {400, 300}},   // as large as the view: not taller
-        {{1000, 300}, {400, 300}, 0.4, 40, {400, 120}},   // the narrower ratio decides
+        {{400, 300}, {800, 600}, 1.0, 100, {400, 300}},    // fits
+        {{800, 600}, {400, 300}, 0.5, 50, {400, 300}},     // twice as large
+        {{400, 300}, {400, 300}, 1.0, 100, {400, 300}},    // as large as the view: not taller
+        {{1000, 300}, {400, 300}, 0.4, 40, {400, 120}},    // the narrower ratio decides
         {{3000, 100}, {100, 100}, 1.0 / 30, 10, {100, 3}}, // the bar stops at 10
         {{401, 301}, {200, 1000}, 200.0 / 401, 50, {200, 150}},
     };
@@ -134,24 +135,25 @@ TEST_F(Wizard, RubberBandStaysInsideThePicture)
     };
     const Case cases[] = {
         {"move inside", D::Move, {40, 35, 40, 30}, {40, 35, 40, 30}, {60, 30, 80, 60}},
-        {"move past the right edge keeps the width", D::Move, {90, 30, 40, 30}, {70, 30, 40, 30},
+        {"move past the right edge keeps the width",
+         D::Move,
+         {90, 30, 40, 30},
+         {70, 30, 40, 30},
          {120, 20, 80, 60}},
         {"move past the left edge", D::Move, {-5, 30, 40, 30}, {10, 30, 40, 30}, {0, 20, 80, 60}},
-        {"move past the top and bottom edges", D::Move, {30, 0, 40, 30}, {30, 20, 40, 30},
-         {40, 0, 80, 60}},
+        {"move past the top and bottom edges", D::Move, {30, 0, 40, 30}, {30, 20, 40, 30}, {40, 0, 80, 60}},
         {"move past the bottom edge", D::Move, {30, 60, 40, 30}, {30, 40, 40, 30}, {40, 40, 80, 60}},
-        {"right edge past the picture", D::Right, {30, 30, 200, 30}, {30, 30, 80, 30},
-         {40, 20, 160, 60}},
+        {"right edge past the picture", D::Right, {30, 30, 200, 30}, {30, 30, 80, 30}, {40, 20, 160, 60}},
         {"left edge past the picture", D::Left, {0, 30, 70, 30}, {10, 30, 60, 30}, {0, 20, 120, 60}},
         {"top edge past the picture", D::Top, {30, 5, 40, 55}, {30, 20, 40, 40}, {40, 0, 80, 80}},
-        {"bottom edge past the picture", D::Bottom, {30, 30, 40, 90}, {30, 30, 40, 40},
-         {40, 20, 80, 80}},
-        {"corner past both edges", D::BottomRight, {30, 30, 200, 200}, {30, 30, 80, 40},
-         {40, 20, 160, 80}},
-        {"corner past both edges, top left", D::TopLeft, {0, 0, 70, 60}, {10, 20, 60, 40},
-         {0, 0, 120, 80}},
-        {"edge dragged over the opposite one keeps a pixel", D::Right, {30, 30, -20, 30},
-         {30, 30, 1, 30}, {40, 20, 2, 60}},
+        {"bottom edge past the picture", D::Bottom, {30, 30, 40, 90}, {30, 30, 40, 40}, {40, 20, 80, 80}},
+        {"corner past both edges", D::BottomRight, {30, 30, 200, 200}, {30, 30, 80, 40}, {40, 20, 160, 80}},
+        {"corner past both edges, top left", D::TopLeft, {0, 0, 70, 60}, {10, 20, 60, 40}, {0, 0, 120, 80}},
+        {"edge dragged over the opposite one keeps a pixel",
+         D::Right,
+         {30, 30, -20, 30},
+         {30, 30, 1, 30},
+         {40, 20, 2, 60}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -199,9 +201,9 @@ TEST_F(Wizard, CropsAdjustsAndSizes)
         int n;
         QSize design;
     };
-    for (const Case& c : {Case{{400, 300}, 100, {100, 75}}, Case{{300, 400}, 100, {75, 100}},
-                          Case{{50, 50}, 20, {20, 20}}, Case{{50, 40}, 999, {50, 40}},
-                          Case{{300, 2}, 100, {100, 1}}, Case{{400, 300}, 1, {2, 2}}}) {
+    for (const Case& c :
+         {Case{{400, 300}, 100, {100, 75}}, Case{{300, 400}, 100, {75, 100}}, Case{{50, 50}, 20, {20, 20}},
+          Case{{50, 40}, 999, {50, 40}}, Case{{300, 2}, 100, {100, 1}}, Case{{400, 300}, 1, {2, 2}}}) {
         SCOPED_TRACE(testing::Message() << c.picture.width() << "x" << c.picture.height() << " N " << c.n);
         model->setSource(gradient(c.picture.width(), c.picture.height()));
         model->ResetAll(QSize(800, 600));
@@ -224,23 +226,79 @@ TEST_F(Wizard, PureRecomputationsGiveTheModelsPictures)
         QSize picture;
         double zoom;
         QRectF selection;
-        int brightness, contrast; // in effect when step 2 starts
+        int brightness, contrast;   // in effect when step 2 starts
         int brightness2, contrast2; // then set on step 2
         int size;
-        QRect crop;       // the selection rounded (halves to even), in source pixels
-        int b, c;         // the step-2 values after clamping
-        QSize design;     // the longer side gets the size, the other keeps the proportion
+        QRect crop;   // the selection rounded (halves to even), in source pixels
+        int b, c;     // the step-2 values after clamping
+        QSize design; // the longer side gets the size, the other keeps the proportion
     };
     const Case cases[] = {
-        {"whole picture", {40, 30}, 0.5, {0, 0, 40, 30}, 0, 100, 30, 120, 20, {0, 0, 40, 30}, 30, 120, {20, 15}},
-        {"fractional crop", {40, 30}, 0.37, {QPointF(3.5, 2.5), QPointF(31.2, 22.8)}, 60, 150, -40, 90, 13,
-         {4, 2, 27, 21}, -40, 90, {13, 10}},
-        {"flat crop widened, size above the maximum", {40, 30}, 1.0, {QPointF(12.2, 5), QPointF(12.4, 25)},
-         -80, 40, 0, 100, 100, {12, 5, 1, 20}, 0, 100, {1, 20}},
-        {"tall picture, size below the minimum", {17, 23}, 0.8, {0, 0, 17, 23}, 255, 0, 10, 255, 1,
-         {0, 0, 17, 23}, 10, 255, {1, 2}},
-        {"values out of range are clamped", {24, 24}, 0.25, {QPointF(4, 4), QPointF(20, 12)}, 300, -5, -999,
-         999, 7, {4, 4, 16, 8}, -255, 255, {7, 4}},
+        {"whole picture",
+         {40, 30},
+         0.5,
+         {0, 0, 40, 30},
+         0,
+         100,
+         30,
+         120,
+         20,
+         {0, 0, 40, 30},
+         30,
+         120,
+         {20, 15}},
+        {"fractional crop",
+         {40, 30},
+         0.37,
+         {QPointF(3.5, 2.5), QPointF(31.2, 22.8)},
+         60,
+         150,
+         -40,
+         90,
+         13,
+         {4, 2, 27, 21},
+         -40,
+         90,
+         {13, 10}},
+        {"flat crop widened, size above the maximum",
+         {40, 30},
+         1.0,
+         {QPointF(12.2, 5), QPointF(12.4, 25)},
+         -80,
+         40,
+         0,
+         100,
+         100,
+         {12, 5, 1, 20},
+         0,
+         100,
+         {1, 20}},
+        {"tall picture, size below the minimum",
+         {17, 23},
+         0.8,
+         {0, 0, 17, 23},
+         255,
+         0,
+         10,
+         255,
+         1,
+         {0, 0, 17, 23},
+         10,
+         255,
+         {1, 2}},
+        {"values out of range are clamped",
+         {24, 24},
+         0.25,
+         {QPointF(4, 4), QPointF(20, 12)},
+         300,
+         -5,
+         -999,
+         999,
+         7,
+         {4, 4, 16, 8},
+         -255,
+         255,
+         {7, 4}},
     };
     // Each channel x becomes clamp(R(x c / 100) + (100 - c) + b, 0, 255); alpha stays.
     const auto adjustedByHand = [](const QImage& in, int b, int c) {
@@ -275,8 +333,8 @@ TEST_F(Wizard, PureRecomputationsGiveTheModelsPictures)
         model->SetStep(2);
         installed.setSelectionRect(c.selection);
         installed.setCurrentStep(2);
-        const WizardModel::PreAdjustments pre =
-            WizardModel::makePreAdjustments(picture, c.selection, c.brightness, c.contrast);
+        const WizardModel::PreAdjustments pre = WizardModel::makePreAdjustments(picture, c.selection,
+                                                                                c.brightness, c.contrast);
         EXPECT_EQ(pre.picture, model->preAdjustments());
         EXPECT_EQ(pre.adjusted.picture, model->adjusted());
         EXPECT_EQ(pre.selection, model->selectionRect());
@@ -284,11 +342,13 @@ TEST_F(Wizard, PureRecomputationsGiveTheModelsPictures)
         EXPECT_EQ(pre.adjusted.contrast, model->contrast());
         installed.installPreAdjustments(pre);
         EXPECT_EQ(model->preAdjustments(), picture.copy(c.crop));
-        EXPECT_EQ(model->adjusted(), adjustedByHand(picture.copy(c.crop), std::clamp(c.brightness, -255, 255),
-                                                    std::clamp(c.contrast, 0, 255)));
+        EXPECT_EQ(model->adjusted(),
+                  adjustedByHand(picture.copy(c.crop), std::clamp(c.brightness, -255, 255),
+                                 std::clamp(c.contrast, 0, 255)));
 
         model->setBrightnessContrast(c.brightness2, c.contrast2);
-        const WizardModel::Adjusted adjusted = WizardModel::makeAdjusted(pre.picture, c.brightness2, c.contrast2);
+        const WizardModel::Adjusted adjusted = WizardModel::makeAdjusted(pre.picture, c.brightness2,
+                                                                         c.contrast2);
         EXPECT_EQ(adjusted.picture, model->adjusted());
         EXPECT_EQ(adjusted.brightness, model->brightness());
         EXPECT_EQ(adjusted.contrast, model->contrast());
@@ -323,7 +383,8 @@ TEST_F(Wizard, PureRecomputationsGiveTheModelsPictures)
 
     // Without a picture nothing is computed, and the values are still clamped.
     EXPECT_TRUE(WizardModel::makeSelectionView(QImage(), 0.5).isNull());
-    const WizardModel::PreAdjustments none = WizardModel::makePreAdjustments(QImage(), QRectF(0, 0, 5, 5), 400, 100);
+    const WizardModel::PreAdjustments none = WizardModel::makePreAdjustments(QImage(), QRectF(0, 0, 5, 5),
+                                                                             400, 100);
     EXPECT_TRUE(none.picture.isNull());
     EXPECT_EQ(none.adjusted.brightness, WizardModel::kBrightnessMax);
     EXPECT_TRUE(WizardModel::makeAdjusted(QImage(), 0, 100).picture.isNull());

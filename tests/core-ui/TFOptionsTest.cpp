@@ -1,11 +1,11 @@
 // The options dialog driven as a user does: the fields show the settings, typed values and
 // "Default" reach the values OK hands back, Cancel changes nothing, and the product mode's
 // groups.
+#include "core/ui/TFOptions.h"
 #include "app/ModalScript.h"
 #include "core/OptionsValues.h"
 #include "core/Product.h"
 #include "core/TStitch.h"
-#include "core/ui/TFOptions.h"
 #include "support/SmallDesign.h"
 
 #include <QCheckBox>

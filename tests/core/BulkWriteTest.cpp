@@ -31,8 +31,7 @@ TEST(BulkWrite, SameResultAsOnePointAtATime)
 {
     // Contents a write may meet: the four colours, the background, a key missing from the
     // table and the background value of an earlier background.
-    const quint32 contents[] = {kRed, kGreen, kWhite, kBlue, 0xFFFFFFFFu,
-                                makeColorKey(1, 2, 3), 0xFF123456u};
+    const quint32 contents[] = {kRed, kGreen, kWhite, kBlue, 0xFFFFFFFFu, makeColorKey(1, 2, 3), 0xFF123456u};
     QRandomGenerator rng(7);
     for (bool allColours : {true, false}) {
         SmallDesign plain(9, 7), bulk(9, 7);
@@ -117,7 +116,8 @@ TEST(BulkWrite, OneNoticeForTheChangedRegion)
 
     // Red leaves, green and blue join: still one notice of each kind.
     clear();
-    BulkWrite::updatePixels(d.doc, QList<BulkWrite::Entry>{{{1, 4}, kGreen}, {{3, 2}, kBlue}, {{2, 5}, 0xFFFFFFFFu}}, true);
+    BulkWrite::updatePixels(
+        d.doc, QList<BulkWrite::Entry>{{{1, 4}, kGreen}, {{3, 2}, kBlue}, {{2, 5}, 0xFFFFFFFFu}}, true);
     EXPECT_EQ(cells.count(), 1);
     EXPECT_EQ(usage.count(), 1);
     EXPECT_EQ(list.count(), 1);

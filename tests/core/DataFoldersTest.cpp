@@ -117,10 +117,12 @@ TEST(DataFolders, AWriteOfAShippedFileBecomesTheUsersCopy)
 {
     TwoLayers t;
     const DataFolders& f = t.folders;
-    EXPECT_EQ(f.redirectWrite(DataKind::Palettes, t.shipped + "/palettes/DMC.ctb"), t.user + "/palettes/DMC.ctb");
+    EXPECT_EQ(f.redirectWrite(DataKind::Palettes, t.shipped + "/palettes/DMC.ctb"),
+              t.user + "/palettes/DMC.ctb");
     const QString elsewhere = freshDir(QStringLiteral("elsewhere")) + "/DMC.ctb";
     EXPECT_EQ(f.redirectWrite(DataKind::Palettes, elsewhere), elsewhere);
-    EXPECT_EQ(f.redirectWrite(DataKind::Palettes, t.user + "/palettes/DMC.ctb"), t.user + "/palettes/DMC.ctb");
+    EXPECT_EQ(f.redirectWrite(DataKind::Palettes, t.user + "/palettes/DMC.ctb"),
+              t.user + "/palettes/DMC.ctb");
 }
 
 TEST(DataFolders, StartUpMovesEveryWriteOutOfTheShippedFolder)

@@ -22,8 +22,8 @@ struct Counts
 
 std::ostream& operator<<(std::ostream& os, const Counts& c)
 {
-    return os << "{list " << c.list << ", usage " << c.usage << ", reset " << c.reset
-              << ", stitches " << c.stitches << ", cells " << c.cells << "}";
+    return os << "{list " << c.list << ", usage " << c.usage << ", reset " << c.reset << ", stitches "
+              << c.stitches << ", cells " << c.cells << "}";
 }
 
 Counts countSignals(PatternDocument& doc, const std::function<void()>& op)
@@ -49,13 +49,15 @@ void drawAllColours(PatternDocument& doc)
 struct NotifyCase
 {
     const char* name;
-    bool allColours;                       // "All colors" or "Only used colors"
+    bool allColours; // "All colors" or "Only used colors"
     std::function<void(PatternDocument&)> setup;
     std::function<void(PatternDocument&)> op;
     Counts expected;
 };
 
-class NotifyTable : public ::testing::TestWithParam<NotifyCase> {};
+class NotifyTable : public ::testing::TestWithParam<NotifyCase>
+{
+};
 
 TEST_P(NotifyTable, EachObserverIsToldOnce)
 {
@@ -74,49 +76,78 @@ INSTANTIATE_TEST_SUITE_P(
     Document, NotifyTable,
     ::testing::Values(
         // A recount of four used colours: one list notice, not one per colour.
-        NotifyCase{"RecountAllColours", true, drawAllColours,
-                   [](PatternDocument& doc) { doc.CalcColorUsage(); }, {1, 1, 0, 0, 0}},
-        NotifyCase{"RecountUsedColours", false, drawAllColours,
-                   [](PatternDocument& doc) { doc.CalcColorUsage(); }, {1, 1, 0, 0, 0}},
+        NotifyCase{"RecountAllColours",
+                   true,
+                   drawAllColours,
+                   [](PatternDocument& doc) { doc.CalcColorUsage(); },
+                   {1, 1, 0, 0, 0}},
+        NotifyCase{"RecountUsedColours",
+                   false,
+                   drawAllColours,
+                   [](PatternDocument& doc) { doc.CalcColorUsage(); },
+                   {1, 1, 0, 0, 0}},
         // Colours that a bulk write left unused leave the list in the same single notice.
-        NotifyCase{"RecountDropsUnused", false,
+        NotifyCase{"RecountDropsUnused",
+                   false,
                    [](PatternDocument& doc) {
                        drawAllColours(doc);
                        doc.CalcColorUsage();
                        for (int i = 0; i < 4; ++i)
                            doc.CrossCells.setPixel(i, 0, kEmpty);
                    },
-                   [](PatternDocument& doc) { doc.CalcColorUsage(); }, {1, 1, 0, 0, 0}},
-        NotifyCase{"RebuildList", true, drawAllColours,
-                   [](PatternDocument& doc) { doc.rebuildColorSymbols(); }, {1, 1, 0, 0, 0}},
-        NotifyCase{"SwitchToUsedView", true, drawAllColours,
-                   [](PatternDocument& doc) { doc.setAllColorsView(false); }, {1, 1, 0, 0, 0}},
+                   [](PatternDocument& doc) { doc.CalcColorUsage(); },
+                   {1, 1, 0, 0, 0}},
+        NotifyCase{"RebuildList",
+                   true,
+                   drawAllColours,
+                   [](PatternDocument& doc) { doc.rebuildColorSymbols(); },
+                   {1, 1, 0, 0, 0}},
+        NotifyCase{"SwitchToUsedView",
+                   true,
+                   drawAllColours,
+                   [](PatternDocument& doc) { doc.setAllColorsView(false); },
+                   {1, 1, 0, 0, 0}},
         // A font change resets the design, which covers the rebuilt list.
-        NotifyCase{"FontChange", true, drawAllColours,
+        NotifyCase{"FontChange",
+                   true,
+                   drawAllColours,
                    [](PatternDocument& doc) { doc.setSymbolFont(doc.stitch().chars.fontname()); },
                    {0, 0, 1, 0, 0}},
-        NotifyCase{"RefreshAll", true, nullptr, [](PatternDocument& doc) { doc.refreshAll(); },
-                   {0, 0, 1, 0, 0}},
+        NotifyCase{
+            "RefreshAll", true, nullptr, [](PatternDocument& doc) { doc.refreshAll(); }, {0, 0, 1, 0, 0}},
         // Single changes still notify at once.
-        NotifyCase{"FirstCellOfAColour", false, nullptr,
-                   [](PatternDocument& doc) { doc.updatePixel(1, 1, kRed, true); }, {1, 1, 0, 0, 1}},
-        NotifyCase{"AnotherCellOfAUsedColour", false,
+        NotifyCase{"FirstCellOfAColour",
+                   false,
+                   nullptr,
+                   [](PatternDocument& doc) { doc.updatePixel(1, 1, kRed, true); },
+                   {1, 1, 0, 0, 1}},
+        NotifyCase{"AnotherCellOfAUsedColour",
+                   false,
                    [](PatternDocument& doc) { doc.updatePixel(0, 0, kRed, true); },
-                   [](PatternDocument& doc) { doc.updatePixel(1, 1, kRed, true); }, {0, 1, 0, 0, 1}},
+                   [](PatternDocument& doc) { doc.updatePixel(1, 1, kRed, true); },
+                   {0, 1, 0, 0, 1}},
         // The last cell of a colour: removal and re-sort make one list notice.
-        NotifyCase{"LastCellOfAColour", false,
+        NotifyCase{"LastCellOfAColour",
+                   false,
                    [](PatternDocument& doc) { doc.updatePixel(0, 0, kRed, true); },
-                   [](PatternDocument& doc) { doc.updatePixel(0, 0, kEmpty, true); }, {1, 1, 0, 0, 1}},
-        NotifyCase{"OneColourReplacesAnother", false,
+                   [](PatternDocument& doc) { doc.updatePixel(0, 0, kEmpty, true); },
+                   {1, 1, 0, 0, 1}},
+        NotifyCase{"OneColourReplacesAnother",
+                   false,
                    [](PatternDocument& doc) { doc.updatePixel(0, 0, kRed, true); },
-                   [](PatternDocument& doc) { doc.updatePixel(0, 0, kBlue, true); }, {1, 1, 0, 0, 1}},
-        NotifyCase{"BackStitch", false, nullptr,
+                   [](PatternDocument& doc) { doc.updatePixel(0, 0, kBlue, true); },
+                   {1, 1, 0, 0, 1}},
+        NotifyCase{"BackStitch",
+                   false,
+                   nullptr,
                    [](PatternDocument& doc) {
                        doc.backStitchesAdd(TBackStitch{QPoint(0, 0), QPoint(2, 2), kGreen, 0}, true);
                    },
                    {1, 1, 0, 1, 0}},
         // Many cells in one batch: every cell repaints, the list and counts are told once.
-        NotifyCase{"BatchOfCells", false, nullptr,
+        NotifyCase{"BatchOfCells",
+                   false,
+                   nullptr,
                    [](PatternDocument& doc) {
                        PatternDocument::NotifyBatch batch(doc);
                        const ColorKey colours[] = {kRed, kGreen, kWhite, kBlue};
@@ -125,7 +156,9 @@ INSTANTIATE_TEST_SUITE_P(
                        doc.updatePixel(0, 0, kEmpty, true);
                    },
                    {1, 1, 0, 0, 13}},
-        NotifyCase{"StitchesInABatch", false, nullptr,
+        NotifyCase{"StitchesInABatch",
+                   false,
+                   nullptr,
                    [](PatternDocument& doc) {
                        PatternDocument::NotifyBatch batch(doc);
                        doc.backStitchesAdd(TBackStitch{QPoint(0, 0), QPoint(2, 2), kGreen, 0}, true);
@@ -133,7 +166,9 @@ INSTANTIATE_TEST_SUITE_P(
                        doc.backStitchesRecolor(0, kBlue, true);
                    },
                    {1, 1, 0, 1, 0}},
-        NotifyCase{"NestedBatches", false, nullptr,
+        NotifyCase{"NestedBatches",
+                   false,
+                   nullptr,
                    [](PatternDocument& doc) {
                        PatternDocument::NotifyBatch outer(doc);
                        {
@@ -145,7 +180,9 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    {1, 1, 0, 0, 2}},
         // A reset inside a batch covers what was due before it, not what comes after.
-        NotifyCase{"ResetInsideABatch", false, nullptr,
+        NotifyCase{"ResetInsideABatch",
+                   false,
+                   nullptr,
                    [](PatternDocument& doc) {
                        PatternDocument::NotifyBatch batch(doc);
                        doc.updatePixel(0, 0, kRed, true);
@@ -194,8 +231,7 @@ struct ModelSpies
 {
     explicit ModelSpies(ColorListModel& m)
         : resets(&m, &QAbstractItemModel::modelReset), data(&m, &QAbstractItemModel::dataChanged)
-    {
-    }
+    { }
     QSignalSpy resets;
     QSignalSpy data;
 };
@@ -214,7 +250,8 @@ TEST(ColorListModelNotify, CountsAloneRefreshTheCountColumn)
     const QModelIndex to = spies.data.at(0).at(1).value<QModelIndex>();
     EXPECT_EQ(from, model.index(0, ColorListModel::ColCount));
     EXPECT_EQ(to, model.index(model.rowCount() - 1, ColorListModel::ColCount));
-    EXPECT_EQ(model.data(model.index(model.rowOf(kBlue), ColorListModel::ColCount), Qt::DisplayRole).toInt(), 2);
+    EXPECT_EQ(model.data(model.index(model.rowOf(kBlue), ColorListModel::ColCount), Qt::DisplayRole).toInt(),
+              2);
 }
 
 TEST(ColorListModelNotify, ListChangesStillReset)

@@ -7,7 +7,10 @@
 
 TEST(LargeMemory, ImagesHaveTheRequestedShapeAndKeepWhatIsWritten)
 {
-    struct Case { int width, height; };
+    struct Case
+    {
+        int width, height;
+    };
     for (const Case c : {Case{2, 1}, Case{3, 2}, Case{2000, 2000}, Case{4000, 4000}}) {
         QImage image = newLargeImage(c.width, c.height, QImage::Format_ARGB32);
         ASSERT_FALSE(image.isNull()) << c.width << "x" << c.height;

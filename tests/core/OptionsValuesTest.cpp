@@ -15,10 +15,7 @@ using N = OptionNumber;
 
 // A value of each field's range that no first run writes: the maximum minus the field's
 // position, so the fields differ from each other.
-qint32 changedValue(const OptionNumberDef& d)
-{
-    return d.maximum - int(d.id);
-}
+qint32 changedValue(const OptionNumberDef& d) { return d.maximum - int(d.id); }
 
 TEST(OptionsValues, TheTableCoversEveryNumberOnce)
 {
@@ -97,11 +94,14 @@ TEST(OptionsValues, DefaultSetsTheFixedValuesOnly)
     v.defaultTitle = QStringLiteral("kept");
     const OptionsValues before = v;
     v.setDefaults(st);
-    const struct { N id; qint32 value; } fixed[] = {
-        {N::BorderTop, 15}, {N::BorderLeft, 10}, {N::BorderBottom, 15}, {N::BorderRight, 10},
-        {N::ThickLines, 50}, {N::MediumLines, 20}, {N::ThinLines, 1}, {N::BackstitchLines, 60},
-        {N::SymbolSize, 100}, {N::PrintPosTop, 0}, {N::PrintPosLeft, 0}, {N::BagSize, 200},
-        {N::LegendDistance, 5}};
+    const struct
+    {
+        N id;
+        qint32 value;
+    } fixed[] = {{N::BorderTop, 15},    {N::BorderLeft, 10},  {N::BorderBottom, 15}, {N::BorderRight, 10},
+                 {N::ThickLines, 50},   {N::MediumLines, 20}, {N::ThinLines, 1},     {N::BackstitchLines, 60},
+                 {N::SymbolSize, 100},  {N::PrintPosTop, 0},  {N::PrintPosLeft, 0},  {N::BagSize, 200},
+                 {N::LegendDistance, 5}};
     OptionsValues expected = before;
     for (const auto& f : fixed)
         expected.number(f.id) = f.value;
@@ -113,7 +113,13 @@ TEST(OptionsValues, DefaultSetsTheFixedValuesOnly)
 
 TEST(OptionsValues, AnUntitledDesignTakesTheDefaultTitle)
 {
-    struct Case { const char* title; const char* defaultTitle; const char* result; bool titled; };
+    struct Case
+    {
+        const char* title;
+        const char* defaultTitle;
+        const char* result;
+        bool titled;
+    };
     const Case cases[] = {
         {"", "Rose", "Rose", true},
         {"Tulip", "Rose", "Tulip", false},

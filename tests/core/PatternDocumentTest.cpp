@@ -25,8 +25,8 @@ TColorInfo info(const QString& id, const QString& name, int charID, int order)
 
 QString fallbackFontFamily()
 {
-    static const QString family =
-        registerSymbolFontFile(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    static const QString family = registerSymbolFontFile(
+        QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
     return family;
 }
 
@@ -77,7 +77,9 @@ struct CountCase
     qint32 redCount, redQuarters, redBack, used;
 };
 
-class CountTable : public DocFixture, public ::testing::WithParamInterface<CountCase> {};
+class CountTable : public DocFixture, public ::testing::WithParamInterface<CountCase>
+{
+};
 
 TEST_P(CountTable, OperationsKeepCounts)
 {
@@ -106,85 +108,114 @@ std::unique_ptr<TRhode> rhodeOf(ColorKey c, QList<TBackStitch> stitches)
 INSTANTIATE_TEST_SUITE_P(
     Document, CountTable,
     ::testing::Values(
-        CountCase{"one_cell", [](PatternDocument& d, TColor32) { d.updatePixel(0, 0, kRed, true); }, 1, 0, 0, 1},
+        CountCase{"one_cell", [](PatternDocument& d, TColor32) { d.updatePixel(0, 0, kRed, true); }, 1, 0, 0,
+                  1},
         CountCase{"same_colour_twice",
                   [](PatternDocument& d, TColor32) {
                       d.updatePixel(0, 0, kRed, true);
                       d.updatePixel(0, 0, kRed, true);
-                  }, 1, 0, 0, 1},
+                  },
+                  1, 0, 0, 1},
         CountCase{"overwrite_with_other",
                   [](PatternDocument& d, TColor32) {
                       d.updatePixel(0, 0, kRed, true);
                       d.updatePixel(0, 0, kGreen, true);
-                  }, 0, 0, 0, 1},
-        CountCase{"erase", [](PatternDocument& d, TColor32 bg) {
+                  },
+                  0, 0, 0, 1},
+        CountCase{"erase",
+                  [](PatternDocument& d, TColor32 bg) {
                       d.updatePixel(1, 1, kRed, true);
                       d.updatePixel(1, 1, bg, true);
-                  }, 0, 0, 0, 0},
-        CountCase{"outside_ignored", [](PatternDocument& d, TColor32) {
+                  },
+                  0, 0, 0, 0},
+        CountCase{"outside_ignored",
+                  [](PatternDocument& d, TColor32) {
                       d.updatePixel(6, 0, kRed, true);
                       d.updatePixel(-1, 0, kRed, true);
                       d.updateQPixel(12, 0, kRed, true);
-                  }, 0, 0, 0, 0},
-        CountCase{"colour_not_in_table_ignored", [](PatternDocument& d, TColor32) {
-                      d.updatePixel(0, 0, makeColorKey(1, 2, 3), true);
-                  }, 0, 0, 0, 0},
-        CountCase{"one_quarter", [](PatternDocument& d, TColor32) { d.updateQPixel(0, 0, kRed, true); }, 1, 1, 0, 1},
-        CountCase{"two_quarters", [](PatternDocument& d, TColor32) {
+                  },
+                  0, 0, 0, 0},
+        CountCase{"colour_not_in_table_ignored",
+                  [](PatternDocument& d, TColor32) { d.updatePixel(0, 0, makeColorKey(1, 2, 3), true); }, 0,
+                  0, 0, 0},
+        CountCase{"one_quarter", [](PatternDocument& d, TColor32) { d.updateQPixel(0, 0, kRed, true); }, 1, 1,
+                  0, 1},
+        CountCase{"two_quarters",
+                  [](PatternDocument& d, TColor32) {
                       d.updateQPixel(0, 0, kRed, true);
                       d.updateQPixel(1, 0, kRed, true);
-                  }, 1, 2, 0, 1},
-        CountCase{"three_quarters", [](PatternDocument& d, TColor32) {
+                  },
+                  1, 2, 0, 1},
+        CountCase{"three_quarters",
+                  [](PatternDocument& d, TColor32) {
                       for (int x = 0; x < 3; ++x)
                           d.updateQPixel(x, 0, kRed, true);
-                  }, 2, 3, 0, 1},
-        CountCase{"three_quarters_one_erased", [](PatternDocument& d, TColor32 bg) {
+                  },
+                  2, 3, 0, 1},
+        CountCase{"three_quarters_one_erased",
+                  [](PatternDocument& d, TColor32 bg) {
                       for (int x = 0; x < 3; ++x)
                           d.updateQPixel(x, 0, kRed, true);
                       d.updateQPixel(0, 0, bg, true);
-                  }, 1, 2, 0, 1},
-        CountCase{"diagonal_back_stitch", [](PatternDocument& d, TColor32) {
-                      d.backStitchesAdd(stitchOf(0, 0, 2, 2, kRed), true);
-                  }, 2, 0, 2, 1},
-        CountCase{"corner_to_centre", [](PatternDocument& d, TColor32) {
-                      d.backStitchesAdd(stitchOf(0, 0, 1, 1, kRed), true);
-                  }, 1, 0, 1, 1},
-        CountCase{"back_stitch_deleted", [](PatternDocument& d, TColor32) {
+                  },
+                  1, 2, 0, 1},
+        CountCase{"diagonal_back_stitch",
+                  [](PatternDocument& d, TColor32) { d.backStitchesAdd(stitchOf(0, 0, 2, 2, kRed), true); },
+                  2, 0, 2, 1},
+        CountCase{"corner_to_centre",
+                  [](PatternDocument& d, TColor32) { d.backStitchesAdd(stitchOf(0, 0, 1, 1, kRed), true); },
+                  1, 0, 1, 1},
+        CountCase{"back_stitch_deleted",
+                  [](PatternDocument& d, TColor32) {
                       d.backStitchesAdd(stitchOf(0, 0, 4, 0, kRed), true);
                       d.backStitchesInsert(0, stitchOf(0, 0, 0, 2, kRed), true);
                       d.backStitchesDelete(1, true);
-                  }, 2, 0, 2, 1},
-        CountCase{"zero_length_stitch_leaves_colour_unused", [](PatternDocument& d, TColor32) {
-                      d.backStitchesAdd(stitchOf(3, 3, 3, 3, kRed), true);
-                  }, 0, 0, 0, 0},
-        CountCase{"zero_length_stitch_deleted_keeps_other_use", [](PatternDocument& d, TColor32) {
+                  },
+                  2, 0, 2, 1},
+        CountCase{"zero_length_stitch_leaves_colour_unused",
+                  [](PatternDocument& d, TColor32) { d.backStitchesAdd(stitchOf(3, 3, 3, 3, kRed), true); },
+                  0, 0, 0, 0},
+        CountCase{"zero_length_stitch_deleted_keeps_other_use",
+                  [](PatternDocument& d, TColor32) {
                       d.updatePixel(0, 0, kRed, true);
                       d.backStitchesAdd(stitchOf(3, 3, 3, 3, kRed), true);
                       d.backStitchesDelete(0, true);
-                  }, 1, 0, 0, 1},
-        CountCase{"french_knot", [](PatternDocument& d, TColor32) {
+                  },
+                  1, 0, 0, 1},
+        CountCase{"french_knot",
+                  [](PatternDocument& d, TColor32) {
                       d.frenchKnotAdd(TFrenchKnot{QPoint(1, 1), kRed, 0}, true);
-                  }, 5, 0, 0, 1},
-        CountCase{"knot_after_recount_deleted", [](PatternDocument& d, TColor32) {
+                  },
+                  5, 0, 0, 1},
+        CountCase{"knot_after_recount_deleted",
+                  [](PatternDocument& d, TColor32) {
                       d.frenchKnotAdd(TFrenchKnot{QPoint(1, 1), kRed, 0}, false);
                       d.updatePixel(2, 2, kRed, false);
                       d.CalcColorUsage();
                       d.frenchKnotDelete(0, true);
-                  }, 1, 0, 0, 1},
-        CountCase{"rhodes_counted_per_stitch", [](PatternDocument& d, TColor32) {
-                      d.RhodeAdd(rhodeOf(kRed, {stitchOf(0, 0, 4, 4, kRed), stitchOf(4, 0, 0, 4, kRed)}), true);
-                  }, 10, 0, 10, 1},
-        CountCase{"rhodes_deleted", [](PatternDocument& d, TColor32) {
+                  },
+                  1, 0, 0, 1},
+        CountCase{
+            "rhodes_counted_per_stitch",
+            [](PatternDocument& d, TColor32) {
+                d.RhodeAdd(rhodeOf(kRed, {stitchOf(0, 0, 4, 4, kRed), stitchOf(4, 0, 0, 4, kRed)}), true);
+            },
+            10, 0, 10, 1},
+        CountCase{"rhodes_deleted",
+                  [](PatternDocument& d, TColor32) {
                       d.RhodeAdd(rhodeOf(kRed, {stitchOf(0, 0, 4, 4, kRed)}), true);
                       d.RhodeDelete(0, true);
-                  }, 0, 0, 0, 0},
-        CountCase{"everything_together", [](PatternDocument& d, TColor32) {
+                  },
+                  0, 0, 0, 0},
+        CountCase{"everything_together",
+                  [](PatternDocument& d, TColor32) {
                       d.updatePixel(0, 0, kRed, true);
                       d.updatePixel(1, 0, kGreen, true);
                       d.updateQPixel(4, 4, kRed, true);
                       d.backStitchesAdd(stitchOf(0, 0, 2, 0, kRed), true);
                       d.frenchKnotAdd(TFrenchKnot{QPoint(2, 2), kBlue, 0}, true);
-                  }, 4, 1, 2, 3}),
+                  },
+                  4, 1, 2, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------
@@ -308,7 +339,12 @@ TEST_F(DocFixture, NewTemplateFallsBackToSmallestCatalogueNames)
 
 TEST_F(DocFixture, CellSizes)
 {
-    struct Row { int zoom; bool knitting; QSize size; };
+    struct Row
+    {
+        int zoom;
+        bool knitting;
+        QSize size;
+    };
     for (const Row& r : {Row{5, false, {5, 5}}, Row{5, true, {5, 4}}, Row{8, true, {8, 6}},
                          Row{15, true, {15, 10}}, Row{10, true, {10, 7}}}) {
         doc.KnittingMode = r.knitting;
@@ -345,7 +381,11 @@ TEST_F(DocFixture, FontChangeGivesGlyphsExactlyToUsedColours)
 
 TEST(SymbolInk, LightnessRule)
 {
-    struct Row { ColorKey key; bool white; };
+    struct Row
+    {
+        ColorKey key;
+        bool white;
+    };
     for (const Row& r : {Row{makeColorKey(128, 128, 128), true}, Row{makeColorKey(129, 129, 129), false},
                          Row{makeColorKey(255, 0, 0), true}, Row{makeColorKey(255, 255, 0), true},
                          Row{makeColorKey(0, 0, 0), true}, Row{makeColorKey(255, 255, 255), false},
@@ -411,10 +451,12 @@ TEST_F(DocFixture, RandomOperationsKeepTheInvariant)
     for (int step = 0; step < 3000; ++step) {
         const quint32 colour = rng.bounded(5) == 0 ? bg() : colours[rng.bounded(4)];
         switch (rng.bounded(7)) {
-        case 0: case 1:
+        case 0:
+        case 1:
             doc.updatePixel(rng.bounded(-1, 7), rng.bounded(-1, 5), colour, true);
             break;
-        case 2: case 3:
+        case 2:
+        case 3:
             doc.updateQPixel(rng.bounded(-1, 13), rng.bounded(-1, 9), colour, true);
             break;
         case 4:
@@ -423,20 +465,23 @@ TEST_F(DocFixture, RandomOperationsKeepTheInvariant)
             else
                 doc.backStitchesInsert(rng.bounded(int(doc.DesignBackStitches.size()) + 1),
                                        stitchOf(rng.bounded(13), rng.bounded(9), rng.bounded(13),
-                                                rng.bounded(9), colours[rng.bounded(4)]), true);
+                                                rng.bounded(9), colours[rng.bounded(4)]),
+                                       true);
             break;
         case 5:
             if (rng.bounded(2) && !doc.DesignFrenchKnots.isEmpty())
                 doc.frenchKnotDelete(rng.bounded(int(doc.DesignFrenchKnots.size())), true);
             else
-                doc.frenchKnotAdd(TFrenchKnot{QPoint(rng.bounded(13), rng.bounded(9)), colours[rng.bounded(4)], 0}, true);
+                doc.frenchKnotAdd(
+                    TFrenchKnot{QPoint(rng.bounded(13), rng.bounded(9)), colours[rng.bounded(4)], 0}, true);
             break;
         case 6:
             if (rng.bounded(2) && !doc.DesignRhodes.empty())
                 doc.RhodeDelete(rng.bounded(int(doc.DesignRhodes.size())), true);
             else
-                doc.RhodeAdd(rhodeOf(colours[rng.bounded(4)], {stitchOf(0, 0, rng.bounded(13), 8, 0),
-                                                                stitchOf(2, 2, 2, 2, 0)}), true);
+                doc.RhodeAdd(rhodeOf(colours[rng.bounded(4)],
+                                     {stitchOf(0, 0, rng.bounded(13), 8, 0), stitchOf(2, 2, 2, 2, 0)}),
+                             true);
             break;
         }
         if (step % 500 == 250)

@@ -9,12 +9,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 #include <QFileInfo>
+#include <QSettings>
 #include <csignal>
 #include <functional>
-#include <sys/resource.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -56,8 +56,8 @@ QStringList variantsOf(const SettingsStore& store, const QString& name)
 struct FirstRun
 {
     QString ini = freshIni();
-    QString dataDir = makeDataDir({QStringLiteral("palettes"), QStringLiteral("characters"),
-                                   QStringLiteral("fonts")});
+    QString dataDir = makeDataDir(
+        {QStringLiteral("palettes"), QStringLiteral("characters"), QStringLiteral("fonts")});
     SettingsStore store{ini};
     TStitch stitch;
 
@@ -82,11 +82,13 @@ TEST(SettingsStore, CaseVariantsOfANameAreOneValue)
         EXPECT_EQ(store.readInteger(QStringLiteral("mediumLines")), 33);
         EXPECT_TRUE(store.valueExists(QStringLiteral("MEDIUMLINES")));
         store.writeInteger(QStringLiteral("mediumLines"), 34);
-        EXPECT_EQ(variantsOf(store, QStringLiteral("mediumlines")), QStringList{QStringLiteral("mediumLines")});
+        EXPECT_EQ(variantsOf(store, QStringLiteral("mediumlines")),
+                  QStringList{QStringLiteral("mediumLines")});
         ASSERT_TRUE(store.sync());
     }
     SettingsStore reopened(ini);
-    EXPECT_EQ(variantsOf(reopened, QStringLiteral("mediumlines")), QStringList{QStringLiteral("mediumLines")});
+    EXPECT_EQ(variantsOf(reopened, QStringLiteral("mediumlines")),
+              QStringList{QStringLiteral("mediumLines")});
     EXPECT_EQ(reopened.readInteger(QStringLiteral("MediumLines")), 34);
     reopened.removeValue(QStringLiteral("MEDIUMLINES"));
     EXPECT_FALSE(reopened.valueExists(QStringLiteral("mediumLines")));
@@ -105,22 +107,22 @@ TEST(SettingsStore, TypedValuesSurviveTheFile)
         {"string with comma, backslash and quote",
          [](SettingsStore& s) { s.writeString("S", QStringLiteral("C:\\a, \"b\"; c=d")); },
          [](const SettingsStore& s) { EXPECT_EQ(s.readString("S"), QStringLiteral("C:\\a, \"b\"; c=d")); }},
-        {"empty string exists",
-         [](SettingsStore& s) { s.writeString("E", QString()); },
+        {"empty string exists", [](SettingsStore& s) { s.writeString("E", QString()); },
          [](const SettingsStore& s) { EXPECT_EQ(s.readString("E"), QString("")); }},
-        {"negative integer",
-         [](SettingsStore& s) { s.writeInteger("I", -2147483647 - 1); },
+        {"negative integer", [](SettingsStore& s) { s.writeInteger("I", -2147483647 - 1); },
          [](const SettingsStore& s) { EXPECT_EQ(s.readInteger("I"), -2147483647 - 1); }},
         {"Boolean stored as 0/1",
-         [](SettingsStore& s) { s.writeBool("T", true); s.writeBool("F", false); },
+         [](SettingsStore& s) {
+             s.writeBool("T", true);
+             s.writeBool("F", false);
+         },
          [](const SettingsStore& s) {
              EXPECT_EQ(s.readBool("T"), true);
              EXPECT_EQ(s.readBool("F"), false);
              EXPECT_EQ(s.readString("T"), QStringLiteral("1"));
              EXPECT_EQ(s.readString("F"), QStringLiteral("0"));
          }},
-        {"date-time as ISO 8601",
-         [when](SettingsStore& s) { s.writeDateTime("D", when); },
+        {"date-time as ISO 8601", [when](SettingsStore& s) { s.writeDateTime("D", when); },
          [when](const SettingsStore& s) {
              EXPECT_EQ(s.readDateTime("D"), when);
              EXPECT_TRUE(s.readString("D")->startsWith(QStringLiteral("2031-02-03T04:05:06")));
@@ -135,8 +137,7 @@ TEST(SettingsStore, TypedValuesSurviveTheFile)
         {"integer beyond 32 bits",
          [](SettingsStore& s) { s.writeString("Big", QStringLiteral("4294967296")); },
          [](const SettingsStore& s) { EXPECT_FALSE(s.readInteger("Big")); }},
-        {"absent value",
-         [](SettingsStore&) {},
+        {"absent value", [](SettingsStore&) {},
          [](const SettingsStore& s) {
              EXPECT_FALSE(s.readString("Nothing"));
              EXPECT_FALSE(s.valueExists("Nothing"));
@@ -160,8 +161,9 @@ TEST(SettingsStore, SubkeyListsNumericNamesInNumericOrder)
     const QString ini = freshIni();
     {
         SettingsStore store(ini);
-        store.replaceSubkeyValues(QStringLiteral("LastFiles"), {{"2", "two"}, {"b", "bee"}, {"10", "ten"},
-                                                                {"1", "one"}, {"a", "ay"}, {"9", "nine"}});
+        store.replaceSubkeyValues(
+            QStringLiteral("LastFiles"),
+            {{"2", "two"}, {"b", "bee"}, {"10", "ten"}, {"1", "one"}, {"a", "ay"}, {"9", "nine"}});
         ASSERT_TRUE(store.sync());
     }
     SettingsStore store(ini);
@@ -379,51 +381,96 @@ TEST(GeneralSettings, OnlyTheWrittenValuesGoBack)
     };
     auto num = [](qint32 v) { return QString::number(v); };
     const QList<Row> rows = {
-        {"DefaultCharacterMap", true, [](TStitch& t) { t.defaultCharacters = "Other"; }, [](const TStitch& t) { return t.defaultCharacters; }},
-        {"DefaultColorTable", true, [](TStitch& t) { t.defaultPalette = "Anchor"; }, [](const TStitch& t) { return t.defaultPalette; }},
-        {"DefaultTitle", true, [](TStitch& t) { t.DefaultTitle = "Untitled"; }, [](const TStitch& t) { return t.DefaultTitle; }},
-        {"SubTitle", true, [](TStitch& t) { t.SubTitle = "Mine, all mine"; }, [](const TStitch& t) { return t.SubTitle; }},
-        {"LibraryPath", true, [](TStitch& t) { t.libraryPath = "/lib/x"; }, [](const TStitch& t) { return t.libraryPath; }},
-        {"PicturesPath", true, [](TStitch& t) { t.PicturesPath = "/p/"; }, [](const TStitch& t) { return t.PicturesPath; }},
-        {"PatternsPath", true, [](TStitch& t) { t.PatternsPath = "/q/"; }, [](const TStitch& t) { return t.PatternsPath; }},
-        {"SavePath", true, [](TStitch& t) { t.SavePath = "/s/"; }, [](const TStitch& t) { return t.SavePath; }},
-        {"DefaultLanguage", true, [](TStitch& t) { t.DefaultLanguage = "deutsch"; }, [](const TStitch& t) { return t.DefaultLanguage; }},
-        {"ThickLines", true, [](TStitch& t) { t.thickLines = 51; }, [&](const TStitch& t) { return num(t.thickLines); }},
-        {"ThinLines", true, [](TStitch& t) { t.thinLines = 2; }, [&](const TStitch& t) { return num(t.thinLines); }},
-        {"SymbolSize", true, [](TStitch& t) { t.symbolSize = 90; }, [&](const TStitch& t) { return num(t.symbolSize); }},
-        {"BorderLeft", true, [](TStitch& t) { t.print.BorderLeft = 1; }, [&](const TStitch& t) { return num(t.print.BorderLeft); }},
-        {"BorderTop", true, [](TStitch& t) { t.print.BorderTop = 2; }, [&](const TStitch& t) { return num(t.print.BorderTop); }},
-        {"BorderRight", true, [](TStitch& t) { t.print.BorderRight = 3; }, [&](const TStitch& t) { return num(t.print.BorderRight); }},
-        {"BorderBottom", true, [](TStitch& t) { t.print.BorderBottom = 4; }, [&](const TStitch& t) { return num(t.print.BorderBottom); }},
-        {"LabelGridHor", true, [](TStitch& t) { t.LabelGridHor = 11; }, [&](const TStitch& t) { return num(t.LabelGridHor); }},
-        {"LabelGridVert", true, [](TStitch& t) { t.LabelGridVert = 12; }, [&](const TStitch& t) { return num(t.LabelGridVert); }},
-        {"LabelBorderLeft", true, [](TStitch& t) { t.LabelBorderLeft = 13; }, [&](const TStitch& t) { return num(t.LabelBorderLeft); }},
-        {"LabelBorderTop", true, [](TStitch& t) { t.LabelBorderTop = 14; }, [&](const TStitch& t) { return num(t.LabelBorderTop); }},
-        {"LabelBorderRight", true, [](TStitch& t) { t.LabelBorderRight = 15; }, [&](const TStitch& t) { return num(t.LabelBorderRight); }},
-        {"LabelBorderBottom", true, [](TStitch& t) { t.LabelBorderBottom = 16; }, [&](const TStitch& t) { return num(t.LabelBorderBottom); }},
-        {"LabelWidth", true, [](TStitch& t) { t.LabelWidth = 17; }, [&](const TStitch& t) { return num(t.LabelWidth); }},
-        {"LabelHeight", true, [](TStitch& t) { t.LabelHeight = 18; }, [&](const TStitch& t) { return num(t.LabelHeight); }},
-        {"AllowQuarterOverCross", true, [](TStitch& t) { t.AllowQuarterOverCross = true; }, [&](const TStitch& t) { return num(t.AllowQuarterOverCross); }},
-        {"CheckForUpdates", true, [](TStitch& t) { t.checkForUpdates = false; }, [&](const TStitch& t) { return num(t.checkForUpdates); }},
-        {"BookInfo", true, [](TStitch& t) { t.BookInfo = "line 1\nline 2"; }, [](const TStitch& t) { return t.BookInfo; }},
-        {"PrintPosLeft", true, [](TStitch& t) { t.PrintPosLeft = -3; }, [&](const TStitch& t) { return num(t.PrintPosLeft); }},
-        {"PrintPosTop", true, [](TStitch& t) { t.PrintPosTop = 7; }, [&](const TStitch& t) { return num(t.PrintPosTop); }},
-        {"BagSize", true, [](TStitch& t) { t.BagSize = 500; }, [&](const TStitch& t) { return num(t.BagSize); }},
-        {"LegendDistance", true, [](TStitch& t) { t.LegendDistance = 9; }, [&](const TStitch& t) { return num(t.LegendDistance); }},
-        {"PaletteView", true, [](TStitch& t) { t.PaletteView = 3; }, [&](const TStitch& t) { return num(t.PaletteView); }},
-        {"maxColors", false, [](TStitch& t) { t.maxColors = 7; }, [&](const TStitch& t) { return num(t.maxColors); }},
-        {"AppDataPath", false, [](TStitch& t) { t.PathData = "/elsewhere/"; }, [](const TStitch& t) { return t.PathData; }},
-        {"CharactersPath", false, [](TStitch& t) { t.CharactersPath = "/c/"; }, [](const TStitch& t) { return t.CharactersPath; }},
-        {"PalettesPath", false, [](TStitch& t) { t.PalettesPath = "/p/"; }, [](const TStitch& t) { return t.PalettesPath; }},
-        {"FontsPath", false, [](TStitch& t) { t.FontsPath = "/f/"; }, [](const TStitch& t) { return t.FontsPath; }},
-        {"HelpPath", false, [](TStitch& t) { t.HelpPath = "/h/"; }, [](const TStitch& t) { return t.HelpPath; }},
-        {"LanguagesPath", false, [](TStitch& t) { t.LanguagesPath = "/l/"; }, [](const TStitch& t) { return t.LanguagesPath; }},
-        {"RhodesPath", false, [](TStitch& t) { t.RhodesPath = "/r/"; }, [](const TStitch& t) { return t.RhodesPath; }},
-        {"InstallPath", false, [](TStitch& t) { t.InstallPath = "/i/"; }, [](const TStitch& t) { return t.InstallPath; }},
-        {"JPEGWidth", false, [](TStitch& t) { t.print.JPEGWidth = 1; }, [&](const TStitch& t) { return num(t.print.JPEGWidth); }},
-        {"JPEGHeight", false, [](TStitch& t) { t.print.JPEGHeight = 2; }, [&](const TStitch& t) { return num(t.print.JPEGHeight); }},
-        {"JPEGGrid", false, [](TStitch& t) { t.print.JPEGGrid = 3; }, [&](const TStitch& t) { return num(t.print.JPEGGrid); }},
-        {"JPEGQuality", false, [](TStitch& t) { t.print.JPEGQuality = 4; }, [&](const TStitch& t) { return num(t.print.JPEGQuality); }},
+        {"DefaultCharacterMap", true, [](TStitch& t) { t.defaultCharacters = "Other"; },
+         [](const TStitch& t) { return t.defaultCharacters; }},
+        {"DefaultColorTable", true, [](TStitch& t) { t.defaultPalette = "Anchor"; },
+         [](const TStitch& t) { return t.defaultPalette; }},
+        {"DefaultTitle", true, [](TStitch& t) { t.DefaultTitle = "Untitled"; },
+         [](const TStitch& t) { return t.DefaultTitle; }},
+        {"SubTitle", true, [](TStitch& t) { t.SubTitle = "Mine, all mine"; },
+         [](const TStitch& t) { return t.SubTitle; }},
+        {"LibraryPath", true, [](TStitch& t) { t.libraryPath = "/lib/x"; },
+         [](const TStitch& t) { return t.libraryPath; }},
+        {"PicturesPath", true, [](TStitch& t) { t.PicturesPath = "/p/"; },
+         [](const TStitch& t) { return t.PicturesPath; }},
+        {"PatternsPath", true, [](TStitch& t) { t.PatternsPath = "/q/"; },
+         [](const TStitch& t) { return t.PatternsPath; }},
+        {"SavePath", true, [](TStitch& t) { t.SavePath = "/s/"; },
+         [](const TStitch& t) { return t.SavePath; }},
+        {"DefaultLanguage", true, [](TStitch& t) { t.DefaultLanguage = "deutsch"; },
+         [](const TStitch& t) { return t.DefaultLanguage; }},
+        {"ThickLines", true, [](TStitch& t) { t.thickLines = 51; },
+         [&](const TStitch& t) { return num(t.thickLines); }},
+        {"ThinLines", true, [](TStitch& t) { t.thinLines = 2; },
+         [&](const TStitch& t) { return num(t.thinLines); }},
+        {"SymbolSize", true, [](TStitch& t) { t.symbolSize = 90; },
+         [&](const TStitch& t) { return num(t.symbolSize); }},
+        {"BorderLeft", true, [](TStitch& t) { t.print.BorderLeft = 1; },
+         [&](const TStitch& t) { return num(t.print.BorderLeft); }},
+        {"BorderTop", true, [](TStitch& t) { t.print.BorderTop = 2; },
+         [&](const TStitch& t) { return num(t.print.BorderTop); }},
+        {"BorderRight", true, [](TStitch& t) { t.print.BorderRight = 3; },
+         [&](const TStitch& t) { return num(t.print.BorderRight); }},
+        {"BorderBottom", true, [](TStitch& t) { t.print.BorderBottom = 4; },
+         [&](const TStitch& t) { return num(t.print.BorderBottom); }},
+        {"LabelGridHor", true, [](TStitch& t) { t.LabelGridHor = 11; },
+         [&](const TStitch& t) { return num(t.LabelGridHor); }},
+        {"LabelGridVert", true, [](TStitch& t) { t.LabelGridVert = 12; },
+         [&](const TStitch& t) { return num(t.LabelGridVert); }},
+        {"LabelBorderLeft", true, [](TStitch& t) { t.LabelBorderLeft = 13; },
+         [&](const TStitch& t) { return num(t.LabelBorderLeft); }},
+        {"LabelBorderTop", true, [](TStitch& t) { t.LabelBorderTop = 14; },
+         [&](const TStitch& t) { return num(t.LabelBorderTop); }},
+        {"LabelBorderRight", true, [](TStitch& t) { t.LabelBorderRight = 15; },
+         [&](const TStitch& t) { return num(t.LabelBorderRight); }},
+        {"LabelBorderBottom", true, [](TStitch& t) { t.LabelBorderBottom = 16; },
+         [&](const TStitch& t) { return num(t.LabelBorderBottom); }},
+        {"LabelWidth", true, [](TStitch& t) { t.LabelWidth = 17; },
+         [&](const TStitch& t) { return num(t.LabelWidth); }},
+        {"LabelHeight", true, [](TStitch& t) { t.LabelHeight = 18; },
+         [&](const TStitch& t) { return num(t.LabelHeight); }},
+        {"AllowQuarterOverCross", true, [](TStitch& t) { t.AllowQuarterOverCross = true; },
+         [&](const TStitch& t) { return num(t.AllowQuarterOverCross); }},
+        {"CheckForUpdates", true, [](TStitch& t) { t.checkForUpdates = false; },
+         [&](const TStitch& t) { return num(t.checkForUpdates); }},
+        {"BookInfo", true, [](TStitch& t) { t.BookInfo = "line 1\nline 2"; },
+         [](const TStitch& t) { return t.BookInfo; }},
+        {"PrintPosLeft", true, [](TStitch& t) { t.PrintPosLeft = -3; },
+         [&](const TStitch& t) { return num(t.PrintPosLeft); }},
+        {"PrintPosTop", true, [](TStitch& t) { t.PrintPosTop = 7; },
+         [&](const TStitch& t) { return num(t.PrintPosTop); }},
+        {"BagSize", true, [](TStitch& t) { t.BagSize = 500; },
+         [&](const TStitch& t) { return num(t.BagSize); }},
+        {"LegendDistance", true, [](TStitch& t) { t.LegendDistance = 9; },
+         [&](const TStitch& t) { return num(t.LegendDistance); }},
+        {"PaletteView", true, [](TStitch& t) { t.PaletteView = 3; },
+         [&](const TStitch& t) { return num(t.PaletteView); }},
+        {"maxColors", false, [](TStitch& t) { t.maxColors = 7; },
+         [&](const TStitch& t) { return num(t.maxColors); }},
+        {"AppDataPath", false, [](TStitch& t) { t.PathData = "/elsewhere/"; },
+         [](const TStitch& t) { return t.PathData; }},
+        {"CharactersPath", false, [](TStitch& t) { t.CharactersPath = "/c/"; },
+         [](const TStitch& t) { return t.CharactersPath; }},
+        {"PalettesPath", false, [](TStitch& t) { t.PalettesPath = "/p/"; },
+         [](const TStitch& t) { return t.PalettesPath; }},
+        {"FontsPath", false, [](TStitch& t) { t.FontsPath = "/f/"; },
+         [](const TStitch& t) { return t.FontsPath; }},
+        {"HelpPath", false, [](TStitch& t) { t.HelpPath = "/h/"; },
+         [](const TStitch& t) { return t.HelpPath; }},
+        {"LanguagesPath", false, [](TStitch& t) { t.LanguagesPath = "/l/"; },
+         [](const TStitch& t) { return t.LanguagesPath; }},
+        {"RhodesPath", false, [](TStitch& t) { t.RhodesPath = "/r/"; },
+         [](const TStitch& t) { return t.RhodesPath; }},
+        {"InstallPath", false, [](TStitch& t) { t.InstallPath = "/i/"; },
+         [](const TStitch& t) { return t.InstallPath; }},
+        {"JPEGWidth", false, [](TStitch& t) { t.print.JPEGWidth = 1; },
+         [&](const TStitch& t) { return num(t.print.JPEGWidth); }},
+        {"JPEGHeight", false, [](TStitch& t) { t.print.JPEGHeight = 2; },
+         [&](const TStitch& t) { return num(t.print.JPEGHeight); }},
+        {"JPEGGrid", false, [](TStitch& t) { t.print.JPEGGrid = 3; },
+         [&](const TStitch& t) { return num(t.print.JPEGGrid); }},
+        {"JPEGQuality", false, [](TStitch& t) { t.print.JPEGQuality = 4; },
+         [&](const TStitch& t) { return num(t.print.JPEGQuality); }},
     };
     FirstRun run;
     TStitch original;
@@ -494,7 +541,8 @@ TEST(GeneralSettings, ReadingFailsWithoutKeyOrMaxColors)
         {"no key at all", [](SettingsStore&) {}, QStringLiteral("nicht richtig installiert")},
         {"only recent files", [](SettingsStore& s) { s.replaceSubkeyList("LastFiles", {"/a"}); },
          QStringLiteral("nicht richtig installiert")},
-        {"no maxColors", [](SettingsStore& s) { s.writeString("SubTitle", "x"); }, QStringLiteral("maxColors")},
+        {"no maxColors", [](SettingsStore& s) { s.writeString("SubTitle", "x"); },
+         QStringLiteral("maxColors")},
         {"maxColors not a number", [](SettingsStore& s) { s.writeString("MaxColors", "lots"); },
          QStringLiteral("maxColors")},
     };
@@ -614,8 +662,9 @@ TEST(DataPaths, EveryShippedLanguageIsInstalled)
     }
     SettingsStore store(freshIni());
     writeInstallerValues(store, dataDir);
-    EXPECT_EQ(store.subkeyStrings(QStringLiteral("Languages")),
-              (QStringList{QStringLiteral("english"), QStringLiteral("deutsch"), QStringLiteral("francais")}));
+    EXPECT_EQ(
+        store.subkeyStrings(QStringLiteral("Languages")),
+        (QStringList{QStringLiteral("english"), QStringLiteral("deutsch"), QStringLiteral("francais")}));
 }
 
 TEST(DataPaths, InstallerValuesNeverReplaceAnExistingStore)
@@ -686,11 +735,10 @@ TEST(DataPaths, DataDirOverrideWinsOverTheSettings)
     const TStitch& s = run.stitch;
     const QString user = DataFolders::defaultUserRoot();
     const QList<std::pair<QString, QString>> expected = {
-        {s.ShippedDataPath, dir + "/"},
-        {s.CharactersPath, user + "/characters/"}, {s.PalettesPath, user + "/palettes/"},
-        {s.FontsPath, user + "/fonts/"},           {s.HelpPath, user + "/help/"},
-        {s.LanguagesPath, user + "/languages/"},   {s.RhodesPath, user + "/rhodes/"},
-        {s.libraryPath, user + "/library"},
+        {s.ShippedDataPath, dir + "/"},        {s.CharactersPath, user + "/characters/"},
+        {s.PalettesPath, user + "/palettes/"}, {s.FontsPath, user + "/fonts/"},
+        {s.HelpPath, user + "/help/"},         {s.LanguagesPath, user + "/languages/"},
+        {s.RhodesPath, user + "/rhodes/"},     {s.libraryPath, user + "/library"},
     };
     for (const auto& [actual, want] : expected)
         EXPECT_EQ(actual, want);

@@ -83,7 +83,8 @@ TEST_F(SymbolFontTest, EveryOfferedCodeHasAGlyphThatDrawsInkAtEverySize)
         const QRawFont font = symbolRawFont(kFamily, px);
         ASSERT_TRUE(font.isValid());
         for (char32_t code : offeredCodes())
-            EXPECT_FALSE(inkBitmap(font, code).isEmpty()) << "code " << unsigned(code) << " at " << px << " px";
+            EXPECT_FALSE(inkBitmap(font, code).isEmpty())
+                << "code " << unsigned(code) << " at " << px << " px";
     }
 }
 
@@ -95,8 +96,8 @@ TEST_F(SymbolFontTest, SymbolsDrawDistinctBitmapsAtTwelvePixels)
     for (char32_t code = 160; code <= 600; ++code) {
         const QByteArray bits = inkBitmap(font, code);
         const auto it = seen.constFind(bits);
-        EXPECT_TRUE(it == seen.cend()) << "codes " << unsigned(it == seen.cend() ? 0 : *it) << " and " << unsigned(code)
-                                       << " draw the same bitmap";
+        EXPECT_TRUE(it == seen.cend()) << "codes " << unsigned(it == seen.cend() ? 0 : *it) << " and "
+                                       << unsigned(code) << " draw the same bitmap";
         seen.insert(bits, code);
     }
 }
@@ -108,7 +109,11 @@ TEST_F(SymbolFontTest, CachedFontsMatchFreshOnes)
     ASSERT_EQ(family, kFamily);
     TCharacters chars;
     chars.setFontName(kFamily, ColorTable());
-    const struct { int points; qreal pixels; } rows[] = {{16, 16 * 96.0 / 72.0}, {18, 24.0}, {9, 12.0}};
+    const struct
+    {
+        int points;
+        qreal pixels;
+    } rows[] = {{16, 16 * 96.0 / 72.0}, {18, 24.0}, {9, 12.0}};
     for (const auto& r : rows) {
         const QRawFont cached = chars.rawFont(r.points);
         const QRawFont fresh = symbolRawFont(kFamily, r.pixels);

@@ -1,8 +1,8 @@
 // The Rhodes editor dialog driven as a user does: OK on a definition without stitches shows why
 // it cannot be kept and leaves the dialog editing; with a stitch drawn, OK adds it to the list;
 // a catalogue that cannot be written on close keeps the dialog open once, with the reason.
-#include "core/TStitch.h"
 #include "editing/ui/TFRhodesEditor.h"
+#include "core/TStitch.h"
 
 #include <QApplication>
 #include <QFile>

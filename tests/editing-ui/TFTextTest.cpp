@@ -1,8 +1,8 @@
 // The text dialog driven as a user does: its first choices, the fields set by typing and
 // choosing, the preview and size line following each change, OK giving the block the preview
 // showed, an oversize text refused with the dialog left open, and the choices kept for the next use.
-#include "editing/TActions.h"
 #include "editing/ui/TFText.h"
+#include "editing/TActions.h"
 #include "support/SmallDesign.h"
 
 #include <QApplication>
@@ -48,10 +48,7 @@ protected:
         combo->setCurrentIndex(row);
     }
 
-    QString sizeLine(QSize s) const
-    {
-        return QStringLiteral("Size: %1x%2").arg(s.width()).arg(s.height());
-    }
+    QString sizeLine(QSize s) const { return QStringLiteral("Size: %1x%2").arg(s.width()).arg(s.height()); }
 
     SmallDesign d{40, 40};
     TActions history{d.doc};
@@ -132,8 +129,14 @@ TEST_F(TFTextTest, EveryChangeRedrawsThePreviewAndTheSizeLine)
     typeInto(dialog->textField(), QStringLiteral("Jolly"));
     choose(dialog->fontList(), QStringLiteral("Liberation Serif"));
     typeInto(dialog->sizeList()->lineEdit(), QStringLiteral("20"));
-    const struct { const char* style; TTextStyle value; } steps[] = {
-        {"Bold Italic", tsBoldItalic}, {"Regular", tsRegular}, {"Italic", tsItalic},
+    const struct
+    {
+        const char* style;
+        TTextStyle value;
+    } steps[] = {
+        {"Bold Italic", tsBoldItalic},
+        {"Regular", tsRegular},
+        {"Italic", tsItalic},
     };
     QImage before = dialog->preview()->cells();
     for (const auto& step : steps) {

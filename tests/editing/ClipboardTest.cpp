@@ -111,15 +111,25 @@ TEST_F(Block, TransformsMoveCellsQuartersAndStitchPoints)
     };
     // Before: red (0,0) (2,1); green quarter (3,0) of 6 x 4; back (0,0)-(2,0); knot (0,4).
     const Case cases[] = {
-        {"mirror horizontal", Clipboard::mirrorHorizontal, {3, 2}, {{2, 0}, {0, 1}}, {{2, 0}},
-         {6, 0}, {4, 0}, {6, 4}},
-        {"mirror vertical", Clipboard::mirrorVertical, {3, 2}, {{0, 1}, {2, 0}}, {{3, 3}},
-         {0, 4}, {2, 4}, {0, 0}},
+        {"mirror horizontal",
+         Clipboard::mirrorHorizontal,
+         {3, 2},
+         {{2, 0}, {0, 1}},
+         {{2, 0}},
+         {6, 0},
+         {4, 0},
+         {6, 4}},
+        {"mirror vertical",
+         Clipboard::mirrorVertical,
+         {3, 2},
+         {{0, 1}, {2, 0}},
+         {{3, 3}},
+         {0, 4},
+         {2, 4},
+         {0, 0}},
         // The Part's example: a 3 x 2 block turned right is 2 x 3, (0,0)-(2,0) is (4,0)-(4,2).
-        {"rotate right", Clipboard::rotateRight, {2, 3}, {{1, 0}, {0, 2}}, {{3, 3}},
-         {4, 0}, {4, 2}, {0, 0}},
-        {"rotate left", Clipboard::rotateLeft, {2, 3}, {{0, 2}, {1, 0}}, {{0, 2}},
-         {0, 6}, {0, 4}, {4, 6}},
+        {"rotate right", Clipboard::rotateRight, {2, 3}, {{1, 0}, {0, 2}}, {{3, 3}}, {4, 0}, {4, 2}, {0, 0}},
+        {"rotate left", Clipboard::rotateLeft, {2, 3}, {{0, 2}, {1, 0}}, {{0, 2}}, {0, 6}, {0, 4}, {4, 6}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -193,7 +203,12 @@ TEST_F(Block, AMergeAtTheEdgeWritesOnlyInsideAndDropsStitchesThatLeave)
     const TClipboard clip = Clipboard::copy(doc, selection, true);
     const QJsonObject before = snapshot(doc);
     const int back = int(doc.DesignBackStitches.size()), knots = int(doc.DesignFrenchKnots.size());
-    struct Case { const char* name; QPoint at; bool redInside, backKept, knotKept; };
+    struct Case
+    {
+        const char* name;
+        QPoint at;
+        bool redInside, backKept, knotKept;
+    };
     const Case cases[] = {
         // Only the block's first column fits: its red cell, the back stitch and the knot.
         {"right edge", {7, 0}, true, true, true},
@@ -243,7 +258,11 @@ TEST_F(Block, CutTakesTheBlockOutAndUndoPutsItBackInPlace)
 TEST_F(Block, ACutThatRemovesNothingRecordsNothingAndKeepsTheDesignSaved)
 {
     const QJsonObject before = snapshot(doc);
-    const struct { const char* name; QRect selection; } rows[] = {
+    const struct
+    {
+        const char* name;
+        QRect selection;
+    } rows[] = {
         {"right of the design", {8, 0, 3, 3}},
         {"above and left of the design", {-5, -4, 3, 3}},
         {"far below the design", {2, 40, 4, 2}},

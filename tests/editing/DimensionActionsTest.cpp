@@ -3,8 +3,8 @@
 // expected design is built independently: the fixture's content, moved or filtered by the rule,
 // painted into a fresh design of the resulting size.
 #include "editing/DimensionActions.h"
-#include "editing/TActions.h"
 #include "core/QuillError.h"
+#include "editing/TActions.h"
 #include "support/SmallDesign.h"
 
 #include <QSignalSpy>
@@ -17,9 +17,21 @@ using namespace testsupport;
 
 namespace {
 
-struct Cell { QPoint p; ColorKey c; };
-struct Line { QPoint from, to; ColorKey c; };
-struct Rhode { QList<std::pair<QPoint, QPoint>> stitches; ColorKey c; };
+struct Cell
+{
+    QPoint p;
+    ColorKey c;
+};
+struct Line
+{
+    QPoint from, to;
+    ColorKey c;
+};
+struct Rhode
+{
+    QList<std::pair<QPoint, QPoint>> stitches;
+    ColorKey c;
+};
 
 // Everything a design can hold, as plain values.
 struct Content
@@ -36,15 +48,14 @@ struct Content
 Content fixture()
 {
     Content c;
-    c.cells = {{{0, 0}, kRed}, {{9, 9}, kGreen}, {{10, 5}, kBlue}, {{5, 10}, kRed},
-               {{19, 19}, kGreen}, {{15, 2}, kWhite}, {{4, 4}, kBlue}, {{0, 19}, kWhite}};
+    c.cells = {{{0, 0}, kRed},     {{9, 9}, kGreen},  {{10, 5}, kBlue}, {{5, 10}, kRed},
+               {{19, 19}, kGreen}, {{15, 2}, kWhite}, {{4, 4}, kBlue},  {{0, 19}, kWhite}};
     c.quarters = {{{19, 19}, kRed}, {{20, 3}, kGreen}, {{3, 20}, kBlue}, {{39, 39}, kWhite},
-                  {{8, 8}, kGreen}, {{9, 8}, kGreen}, {{11, 30}, kRed}};
+                  {{8, 8}, kGreen}, {{9, 8}, kGreen},  {{11, 30}, kRed}};
     c.back = {{{0, 0}, {20, 0}, kRed},    {{0, 0}, {21, 0}, kGreen}, {{4, 4}, {4, 30}, kBlue},
               {{30, 30}, {38, 38}, kRed}, {{2, 2}, {6, 6}, kGreen},  {{0, 10}, {8, 10}, kWhite},
               {{12, 1}, {20, 20}, kBlue}, {{10, 0}, {10, 40}, kRed}};
-    c.knots = {{{20, 20}, kRed}, {{21, 1}, kBlue}, {{1, 39}, kGreen}, {{10, 10}, kWhite},
-               {{11, 3}, kRed}};
+    c.knots = {{{20, 20}, kRed}, {{21, 1}, kBlue}, {{1, 39}, kGreen}, {{10, 10}, kWhite}, {{11, 3}, kRed}};
     c.rhodes = {{{{{2, 2}, {6, 6}}, {{6, 2}, {2, 6}}}, kBlue},
                 {{{{18, 18}, {24, 24}}, {{24, 18}, {18, 24}}}, kRed},
                 {{{{30, 0}, {34, 4}}, {{34, 0}, {30, 4}}}, kGreen},
@@ -123,14 +134,14 @@ Content cropped(const Content& c, int w, int h)
 
 TEST_F(Dimensions, SizeChangesKeepWhatFitsAndUndoGivesEverythingBack)
 {
-    struct Case { const char* name; int w, h; };
+    struct Case
+    {
+        const char* name;
+        int w, h;
+    };
     const Case cases[] = {
-        {"shrink both ways", 10, 10},
-        {"narrower, taller", 10, 25},
-        {"wider, lower", 26, 9},
-        {"enlarge both ways", 30, 31},
-        {"down to one cell", 1, 1},
-        {"one column less", 19, 20},
+        {"shrink both ways", 10, 10},  {"narrower, taller", 10, 25}, {"wider, lower", 26, 9},
+        {"enlarge both ways", 30, 31}, {"down to one cell", 1, 1},   {"one column less", 19, 20},
         {"one row less", 20, 19},
     };
     for (const Case& c : cases) {
@@ -192,7 +203,12 @@ TEST_F(Dimensions, RemovedStitchesComeBackAtTheirListPositions)
 
 TEST_F(Dimensions, ImpossibleSizesAreRefusedAndChangeNothing)
 {
-    struct Case { const char* name; int w, h; qint64 available; };
+    struct Case
+    {
+        const char* name;
+        int w, h;
+        qint64 available;
+    };
     const Case cases[] = {
         {"no width", 0, 10, -1},
         {"no height", 10, 0, -1},
@@ -273,7 +289,12 @@ Content inserted(const Content& c, TInsertType type, int p, int n)
 
 TEST_F(Dimensions, InsertingMovesEveryStitchKindAndUndoRemovesTheBand)
 {
-    struct Case { const char* name; TInsertType type; int position, count; };
+    struct Case
+    {
+        const char* name;
+        TInsertType type;
+        int position, count;
+    };
     const Case cases[] = {
         // Ends on the left edge (x = 0) stay; everything else moves by 4 grid points.
         {"2 columns at column 0", itColumn, 0, 2},

@@ -29,7 +29,14 @@ struct InsertTool : ToolFixture<8, 6, 10>
 
 TEST_F(InsertTool, OnePressInsertsAtTheCellAndTheReleaseReturnsToTheTool)
 {
-    struct Case { const char* name; TInsertType type; int count; QPoint cell; QSize size; };
+    struct Case
+    {
+        const char* name;
+        TInsertType type;
+        int count;
+        QPoint cell;
+        QSize size;
+    };
     const Case cases[] = {
         {"columns at the pressed column", itColumn, 2, {3, 1}, {10, 6}},
         {"rows at the pressed row", itRow, 3, {5, 4}, {8, 9}},

@@ -168,9 +168,13 @@ TEST_F(RhodesEditorTest, PointerToGridPointRoundsHalvesToEven)
 {
     RhodesEditor e(catalogue);
     e.setZoom(4); // a grid point every 2 pixels: pixel x is grid point x / 2
-    const struct { QPoint px; QPoint grid; } rows[] = {
-        {{0, 0}, {0, 0}}, {{1, 1}, {0, 0}}, {{2, 3}, {1, 2}}, {{3, 5}, {2, 2}}, {{7, 6}, {4, 3}},
-        {{8, 8}, {4, 4}}, {{40, -9}, {4, 0}}, // beyond the grid: its edge
+    const struct
+    {
+        QPoint px;
+        QPoint grid;
+    } rows[] = {
+        {{0, 0}, {0, 0}}, {{1, 1}, {0, 0}}, {{2, 3}, {1, 2}},   {{3, 5}, {2, 2}},
+        {{7, 6}, {4, 3}}, {{8, 8}, {4, 4}}, {{40, -9}, {4, 0}}, // beyond the grid: its edge
     };
     for (const auto& r : rows)
         EXPECT_EQ(e.gridPointAt(r.px), r.grid) << r.px.x() << "," << r.px.y();

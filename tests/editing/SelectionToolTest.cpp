@@ -71,19 +71,29 @@ TEST(SelectionFrame, DragsFollowThePointerByWholeCells)
     // Frame pixels (0, 0) to (100, 100): handles at the corners and the middles of the edges.
     s.setRect(QRect(3, 1, 4, 2)); // pixels (0, 0) to (40, 20)
     EXPECT_EQ(TSelection::framePixels(s.SelectionRect(), m), QRect(QPoint(0, 0), QPoint(40, 20)));
-    struct Hit { QPoint px; TDragState part; };
-    const Hit hits[] = {{{1, 1}, dsTopLeft}, {{20, -3}, dsTop}, {{43, 10}, dsRight},
+    struct Hit
+    {
+        QPoint px;
+        TDragState part;
+    };
+    const Hit hits[] = {{{1, 1}, dsTopLeft},       {{20, -3}, dsTop},       {{43, 10}, dsRight},
                         {{39, 22}, dsBottomRight}, {{0, 18}, dsBottomLeft}, {{12, 8}, dsMove},
-                        {{45, 10}, dsNone}, {{-6, -6}, dsNone}};
+                        {{45, 10}, dsNone},        {{-6, -6}, dsNone}};
     for (const Hit& h : hits)
         EXPECT_EQ(s.hitTest(h.px, m), h.part) << h.px.x() << "," << h.px.y();
 
     const QSize design(20, 20);
-    struct Step { QPoint px; QRect rect; };
+    struct Step
+    {
+        QPoint px;
+        QRect rect;
+    };
     // A move from (12, 8): less than half a cell stays, more snaps to the next cell.
     ASSERT_TRUE(s.beginDrag(QPoint(12, 8), dsMove));
-    const Step moves[] = {{{16, 12}, QRect(3, 1, 4, 2)}, {{17, 8}, QRect(4, 1, 4, 2)},
-                          {{-9, -7}, QRect(1, 0, 4, 2)}, {{-500, 8}, QRect(-3, 1, 4, 2)}};
+    const Step moves[] = {{{16, 12}, QRect(3, 1, 4, 2)},
+                          {{17, 8}, QRect(4, 1, 4, 2)},
+                          {{-9, -7}, QRect(1, 0, 4, 2)},
+                          {{-500, 8}, QRect(-3, 1, 4, 2)}};
     for (const Step& st : moves) {
         s.dragTo(st.px, m, design, false);
         EXPECT_EQ(s.SelectionRect(), st.rect) << st.px.x() << "," << st.px.y();
@@ -134,7 +144,8 @@ struct Selecting : ToolFixture<12, 10, 10>
     }
     void moveFrameBy(QPoint cellsOffset)
     {
-        const QPoint from = TSelection::framePixels(tools.selection().SelectionRect(), tools.mapping()).center();
+        const QPoint from =
+            TSelection::framePixels(tools.selection().SelectionRect(), tools.mapping()).center();
         tools.mousePress(from);
         tools.mouseMove(from + cellsOffset * kZoom);
         tools.mouseRelease(from + cellsOffset * kZoom);

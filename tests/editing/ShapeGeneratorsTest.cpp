@@ -134,22 +134,46 @@ Cells plainRegionBorder(const QImage& img, QPoint s, bool four)
 
 TEST(Figures, PenFootprints)
 {
-    struct Row { int pen; bool square; Cells cells; };
+    struct Row
+    {
+        int pen;
+        bool square;
+        Cells cells;
+    };
     const Row rows[] = {
         {1, false, {{0, 0}}},
         {2, false, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}},
         {3, false, {{0, -1}, {-1, 0}, {0, 0}, {1, 0}, {0, 1}}},
         {3, true, {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {0, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}}},
-        {4, false, {{0, -1}, {1, -1}, {-1, 0}, {0, 0}, {1, 0}, {2, 0}, {-1, 1}, {0, 1}, {1, 1}, {2, 1}, {0, 2}, {1, 2}}},
+        {4,
+         false,
+         {{0, -1},
+          {1, -1},
+          {-1, 0},
+          {0, 0},
+          {1, 0},
+          {2, 0},
+          {-1, 1},
+          {0, 1},
+          {1, 1},
+          {2, 1},
+          {0, 2},
+          {1, 2}}},
     };
     for (const Row& r : rows)
-        EXPECT_EQ(Figures::penFootprint(r.pen, r.square), r.cells) << "pen " << r.pen << " square " << r.square;
+        EXPECT_EQ(Figures::penFootprint(r.pen, r.square), r.cells)
+            << "pen " << r.pen << " square " << r.square;
     EXPECT_EQ(Figures::penFootprint(4, true).size(), 16);
 }
 
 TEST(Figures, LinesInEveryOctant)
 {
-    struct Row { QPoint from, to; int pen; Cells cells; };
+    struct Row
+    {
+        QPoint from, to;
+        int pen;
+        Cells cells;
+    };
     const Row rows[] = {
         // flat, right and down
         {{0, 0}, {5, 2}, 1, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 2}}},
@@ -180,13 +204,19 @@ TEST(Figures, LinesInEveryOctant)
     };
     for (const Row& r : rows)
         EXPECT_EQ(show(Figures::line(r.from, r.to, r.pen)), show(r.cells))
-            << "from " << r.from.x() << "," << r.from.y() << " to " << r.to.x() << "," << r.to.y()
-            << " pen " << r.pen;
+            << "from " << r.from.x() << "," << r.from.y() << " to " << r.to.x() << "," << r.to.y() << " pen "
+            << r.pen;
 }
 
 TEST(Figures, RectanglesWithEveryPen)
 {
-    struct Row { QPoint from, to; bool filled; int pen; Cells cells; };
+    struct Row
+    {
+        QPoint from, to;
+        bool filled;
+        int pen;
+        Cells cells;
+    };
     const Row rows[] = {
         {{3, 3}, {1, 1}, false, 1, {{1, 1}, {2, 1}, {3, 1}, {1, 2}, {3, 2}, {1, 3}, {2, 3}, {3, 3}}},
         {{1, 1}, {2, 2}, true, 1, {{1, 1}, {2, 1}, {1, 2}, {2, 2}}},
@@ -195,10 +225,48 @@ TEST(Figures, RectanglesWithEveryPen)
         {{0, 0}, {1, 0}, true, 2, {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {2, 0}, {2, 1}}},
         // one cell clicked twice: one footprint, square even for pens 3 and 4
         {{2, 2}, {2, 2}, false, 3, {{1, 1}, {2, 1}, {3, 1}, {1, 2}, {2, 2}, {3, 2}, {1, 3}, {2, 3}, {3, 3}}},
-        {{2, 2}, {2, 2}, false, 4, {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {1, 2}, {2, 2}, {3, 2}, {4, 2},
-                                    {1, 3}, {2, 3}, {3, 3}, {4, 3}, {1, 4}, {2, 4}, {3, 4}, {4, 4}}},
-        {{1, 1}, {4, 1}, false, 3, {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2},
-                                    {3, 0}, {3, 1}, {3, 2}, {4, 0}, {4, 1}, {4, 2}, {5, 0}, {5, 1}, {5, 2}}},
+        {{2, 2},
+         {2, 2},
+         false,
+         4,
+         {{1, 1},
+          {2, 1},
+          {3, 1},
+          {4, 1},
+          {1, 2},
+          {2, 2},
+          {3, 2},
+          {4, 2},
+          {1, 3},
+          {2, 3},
+          {3, 3},
+          {4, 3},
+          {1, 4},
+          {2, 4},
+          {3, 4},
+          {4, 4}}},
+        {{1, 1},
+         {4, 1},
+         false,
+         3,
+         {{0, 0},
+          {1, 0},
+          {2, 0},
+          {0, 1},
+          {1, 1},
+          {2, 1},
+          {0, 2},
+          {1, 2},
+          {2, 2},
+          {3, 0},
+          {3, 1},
+          {3, 2},
+          {4, 0},
+          {4, 1},
+          {4, 2},
+          {5, 0},
+          {5, 1},
+          {5, 2}}},
     };
     for (const Row& r : rows)
         EXPECT_EQ(show(Figures::rectangle(r.from, r.to, r.filled, r.pen)), show(r.cells))
@@ -207,10 +275,18 @@ TEST(Figures, RectanglesWithEveryPen)
 
 TEST(Figures, CirclesClippedAndFilled)
 {
-    const Cells rim2 = {{5, 7}, {5, 3}, {7, 5}, {3, 5}, {6, 7}, {4, 7}, {6, 3}, {4, 3},
-                        {7, 6}, {3, 6}, {7, 4}, {3, 4}};
+    const Cells rim2 = {{5, 7}, {5, 3}, {7, 5}, {3, 5}, {6, 7}, {4, 7},
+                        {6, 3}, {4, 3}, {7, 6}, {3, 6}, {7, 4}, {3, 4}};
     const Cells inside2 = {{5, 5}, {5, 6}, {6, 6}, {6, 5}, {6, 4}, {5, 4}, {4, 4}, {4, 5}, {4, 6}};
-    struct Row { const char* what; QPoint centre, rim; bool filled; int pen; QSize design; Cells cells; };
+    struct Row
+    {
+        const char* what;
+        QPoint centre, rim;
+        bool filled;
+        int pen;
+        QSize design;
+        Cells cells;
+    };
     const Row rows[] = {
         {"radius 0", {3, 3}, {3, 3}, false, 1, {8, 8}, {{3, 3}}},
         {"radius 0 filled adds nothing", {3, 3}, {3, 3}, true, 1, {8, 8}, {{3, 3}}},
@@ -220,12 +296,38 @@ TEST(Figures, CirclesClippedAndFilled)
         // the radius is the whole part of the distance: sqrt(5) gives 2
         {"radius 2", {5, 5}, {6, 7}, false, 1, {10, 10}, rim2},
         {"radius 2 filled", {5, 5}, {7, 5}, true, 1, {10, 10}, rim2 + inside2},
-        {"clipped by the left edge", {0, 2}, {2, 2}, false, 1, {6, 6},
+        {"clipped by the left edge",
+         {0, 2},
+         {2, 2},
+         false,
+         1,
+         {6, 6},
          {{0, 4}, {0, 0}, {2, 2}, {1, 4}, {1, 0}, {2, 3}, {2, 1}}},
-        {"clipped and filled up to the edge", {0, 2}, {2, 2}, true, 1, {6, 6},
-         {{0, 4}, {0, 0}, {2, 2}, {1, 4}, {1, 0}, {2, 3}, {2, 1},
-          {0, 2}, {0, 3}, {1, 3}, {1, 2}, {1, 1}, {0, 1}}},
-        {"centre beyond the design: nothing to fill from", {6, 2}, {8, 2}, true, 1, {6, 6},
+        {"clipped and filled up to the edge",
+         {0, 2},
+         {2, 2},
+         true,
+         1,
+         {6, 6},
+         {{0, 4},
+          {0, 0},
+          {2, 2},
+          {1, 4},
+          {1, 0},
+          {2, 3},
+          {2, 1},
+          {0, 2},
+          {0, 3},
+          {1, 3},
+          {1, 2},
+          {1, 1},
+          {0, 1}}},
+        {"centre beyond the design: nothing to fill from",
+         {6, 2},
+         {8, 2},
+         true,
+         1,
+         {6, 6},
          {{4, 2}, {5, 4}, {5, 0}, {4, 3}, {4, 1}}},
     };
     for (const Row& r : rows)
@@ -242,7 +344,8 @@ TEST(Figures, FastListsMatchThePlainSearch)
         ASSERT_EQ(show(Figures::rectangle(a, b, filled, pen)), show(plainRectangle(a, b, filled, pen)));
         const QSize design(rng.bounded(1, 12), rng.bounded(1, 12));
         const QPoint c(rng.bounded(0, design.width() + 1), rng.bounded(0, design.height() + 1));
-        ASSERT_EQ(show(Figures::circle(c, a, filled, pen, design)), show(plainCircle(c, a, filled, pen, design)))
+        ASSERT_EQ(show(Figures::circle(c, a, filled, pen, design)),
+                  show(plainCircle(c, a, filled, pen, design)))
             << "centre " << c.x() << "," << c.y() << " rim " << a.x() << "," << a.y();
     }
     // Larger filled circles, often clipped, where the fill's walk turns many times.
@@ -278,11 +381,24 @@ TEST(Borders, InlineBorderRoundAndSharpCorners)
     const QImage notch = raster({"##.", "###", "###"});
     // A ring of white thread round empty cells: a white thread is not the empty background.
     const QImage white = raster({"www", "w.w", "www"});
-    struct Row { const char* what; QImage img; QPoint start; bool sharp; Cells cells; };
+    struct Row
+    {
+        const char* what;
+        QImage img;
+        QPoint start;
+        bool sharp;
+        Cells cells;
+    };
     const Row rows[] = {
-        {"round leaves the inner corner out", notch, {0, 0}, false,
+        {"round leaves the inner corner out",
+         notch,
+         {0, 0},
+         false,
          {{0, 0}, {1, 0}, {0, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}}},
-        {"sharp paints it", notch, {0, 0}, true,
+        {"sharp paints it",
+         notch,
+         {0, 0},
+         true,
          {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}}},
         {"a one-cell region", notch, {2, 0}, false, {{2, 0}}},
         {"outside the design", notch, {3, 0}, false, {}},
@@ -297,11 +413,24 @@ TEST(Borders, InlineBorderRoundAndSharpCorners)
 TEST(Borders, OutlineBorderRoundAndSharpCorners)
 {
     const QImage block = raster({".....", ".##..", ".##..", ".....", "....."});
-    struct Row { const char* what; QImage img; QPoint start; bool sharp; Cells cells; };
+    struct Row
+    {
+        const char* what;
+        QImage img;
+        QPoint start;
+        bool sharp;
+        Cells cells;
+    };
     const Row rows[] = {
-        {"round: the sides only", block, {1, 1}, false,
+        {"round: the sides only",
+         block,
+         {1, 1},
+         false,
          {{0, 1}, {1, 0}, {3, 1}, {2, 0}, {0, 2}, {1, 3}, {3, 2}, {2, 3}}},
-        {"sharp: the corners too", block, {1, 1}, true,
+        {"sharp: the corners too",
+         block,
+         {1, 1},
+         true,
          {{0, 1}, {1, 0}, {0, 0}, {2, 0}, {0, 2}, {3, 1}, {3, 0}, {3, 2}, {1, 3}, {0, 3}, {2, 3}, {3, 3}}},
         {"ring clipped by the design's edge", raster({"#.", ".."}), {0, 0}, true, {{1, 0}, {0, 1}, {1, 1}}},
         {"no outside cell inside the design", raster({"##", "##"}), {1, 1}, true, {}},
@@ -334,22 +463,33 @@ TEST(Borders, FastRegionMatchesThePlainSearch)
 TEST(Outline, BackStitchesRoundARegion)
 {
     using Stitches = QList<std::pair<QPoint, QPoint>>;
-    struct Row { const char* what; QImage img; QPoint start; Stitches stitches; };
+    struct Row
+    {
+        const char* what;
+        QImage img;
+        QPoint start;
+        Stitches stitches;
+    };
     const Row rows[] = {
         {"an isolated cell: a closed square of four stitches of length 2",
-         raster({".....", ".....", "..#..", ".....", "....."}), {2, 2},
+         raster({".....", ".....", "..#..", ".....", "....."}),
+         {2, 2},
          {{{4, 4}, {4, 6}}, {{4, 6}, {6, 6}}, {{6, 6}, {6, 4}}, {{6, 4}, {4, 4}}}},
         {"a 3 x 1 bar: two stitches of length 6 and two of length 2",
-         raster({".....", ".....", ".###.", ".....", "....."}), {1, 2},
+         raster({".....", ".....", ".###.", ".....", "....."}),
+         {1, 2},
          {{{2, 4}, {2, 6}}, {{2, 6}, {8, 6}}, {{8, 6}, {8, 4}}, {{8, 4}, {2, 4}}}},
         {"an empty region along the design's edge",
-         raster({"...", "..."}), {0, 0},
+         raster({"...", "..."}),
+         {0, 0},
          {{{0, 0}, {0, 4}}, {{0, 4}, {6, 4}}, {{6, 4}, {6, 0}}, {{6, 0}, {0, 0}}}},
         {"white threads and empty cells are different contents",
-         raster({"w."}), {0, 0},
+         raster({"w."}),
+         {0, 0},
          {{{0, 0}, {0, 2}}, {{0, 2}, {2, 2}}, {{2, 2}, {2, 0}}, {{2, 0}, {0, 0}}}},
         {"4-connected: a diagonal neighbour is another region",
-         raster({"#.", ".#"}), {0, 0},
+         raster({"#.", ".#"}),
+         {0, 0},
          {{{0, 0}, {0, 2}}, {{0, 2}, {2, 2}}, {{2, 2}, {2, 0}}, {{2, 0}, {0, 0}}}},
         {"outside the design", raster({"#"}), {1, 0}, {}},
     };
@@ -380,6 +520,6 @@ TEST(Outline, ChainingAndJoining)
                                       st(2, 0, 2, 2)};
     EXPECT_EQ(Outline::chained(sides), chain);
     // Collinear stitches that meet become one; a turn stays.
-    EXPECT_EQ(Outline::joined(chain), (QList<TBackStitch>{st(0, 0, 4, 0), st(4, 0, 4, 2), st(5, 5, 6, 6),
-                                                          st(2, 0, 2, 2)}));
+    EXPECT_EQ(Outline::joined(chain),
+              (QList<TBackStitch>{st(0, 0, 4, 0), st(4, 0, 4, 2), st(5, 5, 6, 6), st(2, 0, 2, 2)}));
 }

@@ -1,8 +1,8 @@
 // The shape tools driven by pointer positions: the polyline and its ending, two-click
 // rectangles and circles, figures clicked partly outside the design, the border tools, the
 // outline's back stitches, one action per figure with its undo and redo, and the preview.
-#include "editing/Figures.h"
 #include "ToolFixture.h"
+#include "editing/Figures.h"
 #include "support/SmallDesign.h"
 
 #include <QSet>
@@ -121,18 +121,27 @@ TEST_F(Shapes, PreviewFollowsAFastPointerWithTheWholeFigure)
     EXPECT_EQ(preview.count(), 2);
     // Beyond the design the preview holds only the inside cells.
     tools.mouseMove(px(12, 0));
-    EXPECT_EQ(preview.last().at(0).value<QList<QPoint>>(), Figures::clipped(Figures::line({0, 0}, {12, 0}, 1), {8, 6}));
+    EXPECT_EQ(preview.last().at(0).value<QList<QPoint>>(),
+              Figures::clipped(Figures::line({0, 0}, {12, 0}, 1), {8, 6}));
     EXPECT_EQ(history.count(), 0);
     EXPECT_TRUE(cellsOf(kRed).isEmpty()); // previews never change the design
 }
 
 TEST_F(Shapes, FiguresPartlyOutsidePaintOnlyTheirInsideCells)
 {
-    struct Row { TMode mode; TFillMode fill; QPoint first, second; int pen; int painted; bool recorded; };
+    struct Row
+    {
+        TMode mode;
+        TFillMode fill;
+        QPoint first, second;
+        int pen;
+        int painted;
+        bool recorded;
+    };
     const Row rows[] = {
         // first point on the right and bottom edge is accepted; the second anywhere
         {modRectangle, fillFull, {8, 6}, {6, 4}, 1, 4, true},
-        {modRectangle, fillNone, {-2, -2}, {3, 3}, 1, 0, false},  // first click outside: idle
+        {modRectangle, fillNone, {-2, -2}, {3, 3}, 1, 0, false},    // first click outside: idle
         {modRectangle, fillFull, {2, 2}, {-5, -9}, 2, 4 * 4, true}, // pen 2 reaches row and column 3
         {modCircle, fillFull, {0, 0}, {3, 0}, 1, -1, true},
         {modCircle, fillNone, {8, 6}, {20, 20}, 4, 0, false}, // rim wholly outside
@@ -187,12 +196,16 @@ TEST_F(Shapes, BordersRecordTheirCells)
     for (int y = 1; y < 4; ++y)
         for (int x = 2; x < 6; ++x)
             doc.updatePixel(x, y, kGreen, true);
-    struct Row { TMode mode; bool sharp; QPoint click; int red; };
+    struct Row
+    {
+        TMode mode;
+        bool sharp;
+        QPoint click;
+        int red;
+    };
     const Row rows[] = {
-        {modInlineBorder, false, {3, 2}, 10},
-        {modInlineBorder, true, {3, 2}, 10},
-        {modOutlineBorder, false, {3, 2}, 14},
-        {modOutlineBorder, true, {3, 2}, 18},
+        {modInlineBorder, false, {3, 2}, 10},  {modInlineBorder, true, {3, 2}, 10},
+        {modOutlineBorder, false, {3, 2}, 14}, {modOutlineBorder, true, {3, 2}, 18},
         {modInlineBorder, false, {8, 6}, 0}, // on the edge, outside the cells: nothing
     };
     for (const Row& r : rows) {

@@ -47,9 +47,13 @@ TEST_F(StitchTools, PointerSnapsToTheNearestGridPointAndHalfwayGoesRightAndDown)
 {
     // Grid points lie every 4 pixels; the pointer is moved a quarter cell (2 pixels) right and
     // down before the division.
-    const struct { QPoint px; QPoint grid; } rows[] = {
-        {{0, 0}, {0, 0}}, {{1, 1}, {0, 0}}, {{2, 2}, {1, 1}}, {{5, 3}, {1, 1}}, {{6, 9}, {2, 2}},
-        {{10, 14}, {3, 4}},
+    const struct
+    {
+        QPoint px;
+        QPoint grid;
+    } rows[] = {
+        {{0, 0}, {0, 0}}, {{1, 1}, {0, 0}}, {{2, 2}, {1, 1}},
+        {{5, 3}, {1, 1}}, {{6, 9}, {2, 2}}, {{10, 14}, {3, 4}},
     };
     tools.Setmode(modFrenchKnot);
     for (const auto& r : rows) {
@@ -68,14 +72,15 @@ TEST_F(StitchTools, PointerSnapsToTheNearestGridPointAndHalfwayGoesRightAndDown)
 TEST_F(StitchTools, BackStitchClicksWithAndWithoutChainMode)
 {
     const QPoint A(1, 1), B(5, 1), C(5, 6);
-    const struct {
+    const struct
+    {
         bool chain;
         QList<QPoint> clicks;
         QList<QLine> stitches;
         bool idleAfter;
     } rows[] = {
         {true, {A}, {}, false},
-        {true, {A, A}, {}, true},                 // the start point again ends the chain
+        {true, {A, A}, {}, true}, // the start point again ends the chain
         {true, {A, B}, {QLine(A, B)}, false},
         {true, {A, B, C}, {QLine(A, B), QLine(B, C)}, false},
         {true, {A, B, C, C}, {QLine(A, B), QLine(B, C)}, true},
@@ -288,7 +293,11 @@ TEST_F(StitchTools, PreviewsFollowThePointerAndAreClearedByEscapeAndModeChanges)
 TEST_F(StitchTools, StatusBarShowsTheGridPointForBackStitchesAndRhodesAndTheCellForKnots)
 {
     QSignalSpy spy(&tools, &ToolController::statusText);
-    const struct { TMode mode; QString text; } rows[] = {
+    const struct
+    {
+        TMode mode;
+        QString text;
+    } rows[] = {
         {modBackStitch, QStringLiteral("X: 6  Y: 4")},
         {modRhode, QStringLiteral("X: 6  Y: 4")},
         {modFrenchKnot, QStringLiteral("X: 3  Y: 2")},

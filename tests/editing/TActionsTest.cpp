@@ -219,8 +219,8 @@ TEST_F(History, BackgroundChangeKeepsWhiteThreadApart)
     doc.updatePixel(0, 0, kWhite, true);
     const QJsonObject before = snapshot(doc);
     const TBackgroundChange change = doc.changeBackgroundColor(makeColorKey(200, 100, 50));
-    history.actionChangebackgroundColor(change.crossPoints, change.quarterPoints,
-                                        change.oldColor, change.newColor);
+    history.actionChangebackgroundColor(change.crossPoints, change.quarterPoints, change.oldColor,
+                                        change.newColor);
     const QJsonObject after = snapshot(doc);
     history.Undo();
     EXPECT_EQ(snapshot(doc), before);

@@ -2,10 +2,10 @@
 // non-anti-aliased drawing of them gives, the block's cells hold the colour or the design's
 // background, oversize texts are refused before anything changes, and the enlargement of the
 // design is one undoable size change.
-#include "editing/MergeAction.h"
-#include "editing/TActions.h"
 #include "editing/TextRendering.h"
 #include "core/QuillError.h"
+#include "editing/MergeAction.h"
+#include "editing/TActions.h"
 #include "support/SmallDesign.h"
 
 #include <QFontMetrics>
@@ -24,8 +24,9 @@ QStringList cellRows(const TClipboard& clip, ColorKey color)
         QString row;
         for (int x = 0; x < clip.ClipCross.width(); ++x) {
             const TColor32 v = clip.ClipCross.pixel(x, y);
-            row += v == clip.background ? QLatin1Char('.')
-                 : pixelToKey(v) == color && (v >> 24) == 0 ? QLatin1Char('#') : QLatin1Char('?');
+            row += v == clip.background                    ? QLatin1Char('.')
+                : pixelToKey(v) == color && (v >> 24) == 0 ? QLatin1Char('#')
+                                                           : QLatin1Char('?');
         }
         rows << row;
     }
@@ -67,8 +68,7 @@ QStringList cropped(const QStringList& rows)
 
 // The word drawn as a user's program would: a font of the point size's pixels at 96 dpi,
 // anti-aliasing off, onto a white picture with room all round, thresholded at mid grey.
-QStringList independentDrawing(const QString& family, int points, bool bold, bool italic,
-                               const QString& word)
+QStringList independentDrawing(const QString& family, int points, bool bold, bool italic, const QString& word)
 {
     QFont font(family);
     font.setPixelSize(qRound(points * 96.0 / 72.0));
@@ -118,11 +118,15 @@ TEST(TextRendering, AWordBecomesTheCellsOfItsPlainDrawing)
 {
     // Each case: the block's text cells, cut to their ink, equal an independent drawing of the
     // word, every text cell in the colour; nothing is cut off at the block's edges.
-    const struct { const char* family; int points; TTextStyle style; const char* word; } cases[] = {
-        {"Liberation Sans", 10, tsBold, "Hi"},
-        {"Liberation Sans", 12, tsRegular, "Anna"},
-        {"DejaVu Sans", 14, tsItalic, "fly"},
-        {"DejaVu Sans", 18, tsBoldItalic, "Jaw"},
+    const struct
+    {
+        const char* family;
+        int points;
+        TTextStyle style;
+        const char* word;
+    } cases[] = {
+        {"Liberation Sans", 10, tsBold, "Hi"},      {"Liberation Sans", 12, tsRegular, "Anna"},
+        {"DejaVu Sans", 14, tsItalic, "fly"},       {"DejaVu Sans", 18, tsBoldItalic, "Jaw"},
         {"Liberation Serif", 20, tsRegular, "W.g"},
     };
     for (const auto& c : cases) {
@@ -136,9 +140,9 @@ TEST(TextRendering, AWordBecomesTheCellsOfItsPlainDrawing)
         EXPECT_FALSE(rows.join(QString()).contains(QLatin1Char('?')));
         const bool bold = c.style == tsBold || c.style == tsBoldItalic;
         const bool italic = c.style == tsItalic || c.style == tsBoldItalic;
-        EXPECT_EQ(cropped(rows).join(QLatin1Char('\n')).toStdString(),
-                  independentDrawing(family, c.points, bold, italic, word)
-                      .join(QLatin1Char('\n')).toStdString());
+        EXPECT_EQ(
+            cropped(rows).join(QLatin1Char('\n')).toStdString(),
+            independentDrawing(family, c.points, bold, italic, word).join(QLatin1Char('\n')).toStdString());
 
         // The block is the text's extent: at least the advance width, exactly a line high
         // unless a glyph reaches beyond the line.
@@ -164,10 +168,10 @@ TEST(TextRendering, UprightBarsGiveSolidRectanglesOfCells)
     // one solid rectangle, and two of them are two equal rectangles side by side.
     for (const char* word : {"I", "II"}) {
         SCOPED_TRACE(word);
-        const TTextSettings s = settings(QString::fromLatin1(word), QStringLiteral("DejaVu Sans"),
-                                         36, tsRegular);
-        const QStringList ink = cropped(cellRows(TextRendering::toClipboard(
-            TextRendering::render(s), kRed, kBg), kRed));
+        const TTextSettings s = settings(QString::fromLatin1(word), QStringLiteral("DejaVu Sans"), 36,
+                                         tsRegular);
+        const QStringList ink = cropped(
+            cellRows(TextRendering::toClipboard(TextRendering::render(s), kRed, kBg), kRed));
         ASSERT_GT(ink.size(), 20);
         const QString first = ink.first();
         for (const QString& row : ink)
@@ -181,9 +185,8 @@ TEST(TextRendering, UprightBarsGiveSolidRectanglesOfCells)
 
 TEST(TextRendering, RenderingsHoldOnlyBlackAndWhite)
 {
-    const QImage r = TextRendering::render(settings(QStringLiteral("Round o's"),
-                                                    QStringLiteral("Liberation Serif"), 28,
-                                                    tsBoldItalic));
+    const QImage r = TextRendering::render(
+        settings(QStringLiteral("Round o's"), QStringLiteral("Liberation Serif"), 28, tsBoldItalic));
     ASSERT_FALSE(r.isNull());
     int dark = 0;
     for (int y = 0; y < r.height(); ++y)
@@ -205,8 +208,14 @@ TEST(TextRendering, TheBlockHoldsTheColourOrTheDesignsBackground)
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x)
             rendering.setPixel(x, y, pixels[y][x]);
-    const struct { ColorKey color; TColor32 background; } cases[] = {
-        {kRed, 0xFFFFFFFFu}, {kWhite, 0xFFFFFFFFu}, {kGreen, keyToBackground(kBlue)},
+    const struct
+    {
+        ColorKey color;
+        TColor32 background;
+    } cases[] = {
+        {kRed, 0xFFFFFFFFu},
+        {kWhite, 0xFFFFFFFFu},
+        {kGreen, keyToBackground(kBlue)},
     };
     for (const auto& c : cases) {
         const TClipboard clip = TextRendering::toClipboard(rendering, c.color, c.background);
@@ -223,9 +232,21 @@ TEST(TextRendering, TheBlockHoldsTheColourOrTheDesignsBackground)
 
 TEST(TextRendering, SizeFieldsHoldWholeNumbersFromOne)
 {
-    const struct { const char* text; std::optional<int> size; } cases[] = {
-        {"12", 12}, {" 14 ", 14}, {"72", 72}, {"1", 1}, {"0", std::nullopt}, {"-3", std::nullopt},
-        {"12.5", std::nullopt}, {"abc", std::nullopt}, {"", std::nullopt}, {"9x", std::nullopt},
+    const struct
+    {
+        const char* text;
+        std::optional<int> size;
+    } cases[] = {
+        {"12", 12},
+        {" 14 ", 14},
+        {"72", 72},
+        {"1", 1},
+        {"0", std::nullopt},
+        {"-3", std::nullopt},
+        {"12.5", std::nullopt},
+        {"abc", std::nullopt},
+        {"", std::nullopt},
+        {"9x", std::nullopt},
         {"99999999999", std::nullopt},
     };
     for (const auto& c : cases)
@@ -248,35 +269,38 @@ TEST(TextRendering, TextsBeyondTheLargestDesignAreRefusedBeforeAnythingChanges)
     TActions history(d.doc);
     const QJsonObject before = snapshot(d.doc);
     const QString many = QString(200, QLatin1Char('W'));
-    const struct { TTextSettings s; qint64 available; const char* says; } cases[] = {
+    const struct
+    {
+        TTextSettings s;
+        qint64 available;
+        const char* says;
+    } cases[] = {
         // A point size whose line alone is higher than the largest design.
         {settings(QStringLiteral("A"), QStringLiteral("DejaVu Sans"), 30000, tsBold), -1, "30000"},
         // Wider than 32767 cells.
         {settings(many, QStringLiteral("DejaVu Sans"), 200, tsBold), -1, "32767"},
         // Within the limits, but not within the memory that is free.
-        {settings(QStringLiteral("Hello"), QStringLiteral("DejaVu Sans"), 72, tsBold), 10000,
-         "memory"},
+        {settings(QStringLiteral("Hello"), QStringLiteral("DejaVu Sans"), 72, tsBold), 10000, "memory"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.says);
         const QString problem = TextRendering::renderProblem(d.stitch, c.s, c.available);
         EXPECT_TRUE(problem.contains(QLatin1String(c.says))) << problem.toStdString();
-        EXPECT_THROW(TextRendering::makeTextBlock(d.doc, history, c.s, true, c.available),
-                     QuillError);
+        EXPECT_THROW(TextRendering::makeTextBlock(d.doc, history, c.s, true, c.available), QuillError);
         EXPECT_EQ(snapshot(d.doc), before);
         EXPECT_EQ(history.count(), 0);
     }
-    EXPECT_TRUE(TextRendering::renderProblem(
-                    d.stitch, settings(QStringLiteral("Hello"), QStringLiteral("DejaVu Sans"), 72,
-                                       tsBold), -1).isEmpty());
+    EXPECT_TRUE(
+        TextRendering::renderProblem(
+            d.stitch, settings(QStringLiteral("Hello"), QStringLiteral("DejaVu Sans"), 72, tsBold), -1)
+            .isEmpty());
 }
 
 TEST(TextRendering, AutoEnlargementGrowsTheDesignToTheTextAsOneUndoableAction)
 {
     // A word wider than the 20 x 20 design and lower than it: the design becomes as wide as
     // the block and keeps its height.
-    const TTextSettings s = settings(QStringLiteral("Wide text"), QStringLiteral("DejaVu Sans"),
-                                     9, tsBold);
+    const TTextSettings s = settings(QStringLiteral("Wide text"), QStringLiteral("DejaVu Sans"), 9, tsBold);
     const QSize extent = TextRendering::measure(s).size;
     ASSERT_GT(extent.width(), 20);
     ASSERT_LT(extent.height(), 20);
@@ -328,6 +352,7 @@ TEST(TextRendering, AnEmptyTextChangesNothing)
     EXPECT_TRUE(clip.isEmpty());
     EXPECT_EQ(history.count(), 0);
     EXPECT_EQ(snapshot(d.doc), before);
-    EXPECT_GT(TextRendering::measure(settings(QString(), QStringLiteral("DejaVu Sans"), 72, tsBold))
-                  .size.height(), 5);
+    EXPECT_GT(
+        TextRendering::measure(settings(QString(), QStringLiteral("DejaVu Sans"), 72, tsBold)).size.height(),
+        5);
 }

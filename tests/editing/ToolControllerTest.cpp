@@ -46,7 +46,11 @@ struct Tools : ToolFixture<8, 8, 10>
 
 TEST_F(Tools, PenFootprints)
 {
-    struct Row { int pen; QSet<QPoint> cells; };
+    struct Row
+    {
+        int pen;
+        QSet<QPoint> cells;
+    };
     const Row rows[] = {
         {1, {{3, 3}}},
         {2, {{3, 3}, {4, 3}, {3, 4}, {4, 4}}},
@@ -268,10 +272,8 @@ TEST_F(Tools, AGestureStepNotifiesTheColourListAtMostOnce)
         bool prefill; // cells of two colours under the stroke first
     };
     const Row rows[] = {
-        {"draw", modDraw, 2, false},
-        {"draw over colours", modDraw, 3, true},
-        {"quarters", modQDraw, 2, false},
-        {"quarters over colours", modQDraw, 4, true},
+        {"draw", modDraw, 2, false},      {"draw over colours", modDraw, 3, true},
+        {"quarters", modQDraw, 2, false}, {"quarters over colours", modQDraw, 4, true},
         {"erase", modErase, 2, true},
     };
     for (const Row& r : rows) {
@@ -365,7 +367,12 @@ TEST_F(Tools, AFastPointerLeavesNoGapsInTheStroke)
 {
     // Two move events far apart: every cell (or quarter) between them is painted, and the
     // stroke is still one action whose undo empties them all.
-    struct Row { TMode mode; QPoint from, to; int painted; };
+    struct Row
+    {
+        TMode mode;
+        QPoint from, to;
+        int painted;
+    };
     const Row rows[] = {
         {modDraw, cellPx(0, 0), cellPx(7, 3), 8},
         {modDraw, cellPx(1, 7), cellPx(1, 0), 8},

@@ -53,8 +53,8 @@ protected:
                     _exit(99);
             };
         }
-        return testsupport::runCli(QStringLiteral(QUILLMARK_CLI), path("settings.ini"), args,
-                                   60000, asOtherUser);
+        return testsupport::runCli(QStringLiteral(QUILLMARK_CLI), path("settings.ini"), args, 60000,
+                                   asOtherUser);
     }
 
     QJsonObject info(const QString& file, bool cells = false)
@@ -81,7 +81,7 @@ TEST_F(CliTest, NewWritesADesignThatInfoReads)
 {
     const QString out = path("new.qvxp");
     const CliRun r = cli({"new", "-o", out, "--width", "7", "--height", "4", "--palette", "Anchor",
-                       "--characters", "Bold Shapes"});
+                          "--characters", "Bold Shapes"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.isEmpty());
     const QJsonObject s = info(out, true);
@@ -94,8 +94,9 @@ TEST_F(CliTest, NewWritesADesignThatInfoReads)
     EXPECT_EQ(s["usedColors"].toInt(), 0);
     EXPECT_GT(s["colors"].toArray().size(), 10);
     EXPECT_EQ(s["cells"].toArray().size(), 4);
-    EXPECT_EQ(s["cells"].toArray()[0].toArray(), QJsonArray({QJsonValue(), QJsonValue(), QJsonValue(), QJsonValue(),
-                                                            QJsonValue(), QJsonValue(), QJsonValue()}));
+    EXPECT_EQ(s["cells"].toArray()[0].toArray(),
+              QJsonArray({QJsonValue(), QJsonValue(), QJsonValue(), QJsonValue(), QJsonValue(), QJsonValue(),
+                          QJsonValue()}));
     EXPECT_EQ(s["quarters"].toArray().size(), 8);
     EXPECT_FALSE(info(out).contains("cells"));
 
@@ -109,11 +110,15 @@ TEST_F(CliTest, SaveAsWritesWhatTheApplicationOpens)
 {
     // A text design and a native design of HEAD version 3 become native files that read the
     // same as the originals.
-    QByteArray stv = text("STV") + text("R") + be16(1) + text("") + text("WIDTH") + be16(2)
-        + text("HEIGHT") + be16(1) + text("COLORS") + be16(1) + text("BACKCOLOR") + be16(0)
-        + text("COLORTABEL") + text("Old threads") + text("ENDHEADER") + text("D") + text("STICKCOL")
-        + QByteArray("\x00" "A" "\x00" "\x11\x22\x33\x00", 7) + u16(5) + text("DATA")
-        + QByteArray("\x00\x01", 2) + text("END");
+    QByteArray stv = text("STV") + text("R") + be16(1) + text("") + text("WIDTH") + be16(2) + text("HEIGHT")
+        + be16(1) + text("COLORS") + be16(1) + text("BACKCOLOR") + be16(0) + text("COLORTABEL")
+        + text("Old threads") + text("ENDHEADER") + text("D") + text("STICKCOL")
+        + QByteArray("\x00"
+                     "A"
+                     "\x00"
+                     "\x11\x22\x33\x00",
+                     7)
+        + u16(5) + text("DATA") + QByteArray("\x00\x01", 2) + text("END");
     QvxLayout old;
     old.headVersion = 3;
     for (const QString& input : {write("old.stv", stv), write("old.qvx", old.bytes())}) {
@@ -127,7 +132,8 @@ TEST_F(CliTest, SaveAsWritesWhatTheApplicationOpens)
         EXPECT_EQ(withoutOrder(info(out, true)), withoutOrder(info(input, true)));
     }
     EXPECT_EQ(info(path("old.stv"))["palette"].toString(), "Old threads");
-    EXPECT_EQ(info(path("old.qvx"))["backStitches"].toArray(), (QJsonArray{QJsonArray{0, 0, 4, 4, "#FF0000"}}));
+    EXPECT_EQ(info(path("old.qvx"))["backStitches"].toArray(),
+              (QJsonArray{QJsonArray{0, 0, 4, 4, "#FF0000"}}));
 }
 
 TEST_F(CliTest, FailuresExitWithOneLineAndWriteNothing)
@@ -149,7 +155,9 @@ TEST_F(CliTest, FailuresExitWithOneLineAndWriteNothing)
         {{"save-as", other, "-o", path("out2.qvxp")}, 2, path("out2.qvxp")},
         {{"save-as", good, "-o", path("no-folder/out3.qvxp")}, 2, path("no-folder")},
         {{"new", "-o", path("no-folder/new.qvxp"), "--width", "3", "--height", "3"}, 2, path("no-folder")},
-        {{"new", "-o", path("out4.qvxp"), "--width", "3", "--height", "3", "--palette", "Nope"}, 2, path("out4.qvxp")},
+        {{"new", "-o", path("out4.qvxp"), "--width", "3", "--height", "3", "--palette", "Nope"},
+         2,
+         path("out4.qvxp")},
         {{"info"}, 1, {}},
         {{"info", good, good}, 1, {}},
         {{"save-as", good}, 1, {}},
@@ -190,7 +198,10 @@ TEST_F(CliTest, ConvertMakesADesignWithItsGhostPicture)
     QImage picture(12, 6, QImage::Format_RGB32);
     for (int x = 0; x < 12; ++x)
         for (int y = 0; y < 6; ++y)
-            picture.setPixel(x, y, x < 4 ? qRgb(200, 20, 20) : x < 8 ? qRgb(20, 160, 40) : qRgb(250, 250, 250));
+            picture.setPixel(x, y,
+                             x < 4       ? qRgb(200, 20, 20)
+                                 : x < 8 ? qRgb(20, 160, 40)
+                                         : qRgb(250, 250, 250));
     ASSERT_TRUE(picture.save(path("bands.png")));
 
     struct Case
@@ -248,8 +259,9 @@ TEST_F(CliTest, ConvertCleansUpAndMergesOnRequest)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.options.join(' ').toStdString());
-        const CliRun r = cli(QStringList{"convert", path("specks.png"), "-o", path("specks.qvxp"), "--size", "12"}
-                             + k.options);
+        const CliRun r = cli(
+            QStringList{"convert", path("specks.png"), "-o", path("specks.qvxp"), "--size", "12"}
+            + k.options);
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
         const QJsonObject design = info(path("specks.qvxp"));
         EXPECT_EQ(design["isolated"].toInt(), k.isolated);
@@ -294,10 +306,7 @@ TEST_F(CliTest, HelpNamesTheFileCommands)
 namespace {
 
 // The zlib stream of `data` (qCompress puts its length in front).
-QByteArray zlibStream(const QByteArray& data)
-{
-    return qCompress(data).mid(4);
-}
+QByteArray zlibStream(const QByteArray& data) { return qCompress(data).mid(4); }
 
 quint32 crc32Of(const QByteArray& data)
 {
@@ -317,8 +326,8 @@ TEST_F(CliTest, EveryCommandHasItsOwnHelp)
 {
     const QStringList commands{"new", "save-as", "info", "convert", "layout", "export"};
     for (const QString& command : commands) {
-        for (const QStringList& args : {QStringList{command, "--help"},
-                                        QStringList{command, "missing.qvxp", "-h"}}) {
+        for (const QStringList& args :
+             {QStringList{command, "--help"}, QStringList{command, "missing.qvxp", "-h"}}) {
             SCOPED_TRACE(args.join(' ').toStdString());
             const CliRun r = cli(args);
             EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
@@ -360,8 +369,8 @@ TEST_F(CliTest, PictureLibraryWarningsStayQuiet)
     }
     const QByteArray ihdr = QByteArray::fromHex("0000000800000008") + QByteArray::fromHex("0802000000");
     const QByteArray iccp = QByteArray("bad\0\0", 5) + zlibStream(QByteArray(40, 'x'));
-    const QByteArray png = QByteArray::fromHex("89504e470d0a1a0a") + chunk("IHDR", ihdr)
-        + chunk("iCCP", iccp) + chunk("IDAT", zlibStream(rows)) + chunk("IEND", {});
+    const QByteArray png = QByteArray::fromHex("89504e470d0a1a0a") + chunk("IHDR", ihdr) + chunk("iCCP", iccp)
+        + chunk("IDAT", zlibStream(rows)) + chunk("IEND", {});
     QFile f(path("profile.png"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(png);

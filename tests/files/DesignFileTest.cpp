@@ -20,7 +20,9 @@ QByteArray readAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-class DesignFileTest : public SessionFixture {};
+class DesignFileTest : public SessionFixture
+{
+};
 
 } // namespace
 
@@ -34,12 +36,8 @@ TEST_F(DesignFileTest, OpensByExtension)
         QString savedAs;
     };
     const Case cases[] = {
-        {"a.qvxp", true, "a.qvxp"},
-        {"b.QVX", true, "b.qvxp"},
-        {"c.Qvxp", true, "c.qvxp"},
-        {"d.txt", false, {}},
-        {"e", false, {}},
-        {"f.qvxp.bak", false, {}},
+        {"a.qvxp", true, "a.qvxp"}, {"b.QVX", true, "b.qvxp"}, {"c.Qvxp", true, "c.qvxp"},
+        {"d.txt", false, {}},       {"e", false, {}},          {"f.qvxp.bak", false, {}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name.toStdString());
@@ -96,7 +94,8 @@ TEST_F(DesignFileTest, FailedSaveKeepsTheOldFileAndTheUnsavedState)
         f.write("old contents");
     }
     QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner);
-    const bool folderIsReadOnly = !QFileInfo(readOnly).isWritable() && access(qPrintable(readOnly), W_OK) != 0;
+    const bool folderIsReadOnly = !QFileInfo(readOnly).isWritable()
+        && access(qPrintable(readOnly), W_OK) != 0;
     struct Case
     {
         const char* what;
@@ -118,7 +117,8 @@ TEST_F(DesignFileTest, FailedSaveKeepsTheOldFileAndTheUnsavedState)
             saveDesignFile(doc(), k.target);
             ADD_FAILURE() << "saved";
         } catch (const QuillError& e) {
-            EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(k.target))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(k.target)))
+                << e.message().toStdString();
         }
         EXPECT_FALSE(st().fileSaved());
         EXPECT_EQ(st().filename(), name);

@@ -1,9 +1,9 @@
 #include "FileTestSupport.h"
 
-#include "support/TestSupport.h"
 #include "core/TStitch.h"
 #include "i18n/LanguageFile.h"
 #include "session/DesignSummary.h"
+#include "support/TestSupport.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -14,14 +14,15 @@ namespace filetest {
 
 void expectShownTranslated(const QuillError& error)
 {
-    static const QStringList keys =
-        LanguageFile::read(testsupport::shippedDataDir() + QStringLiteral("/languages/english.lang"));
+    static const QStringList keys = LanguageFile::read(testsupport::shippedDataDir()
+                                                       + QStringLiteral("/languages/english.lang"));
     for (const char* language : {"deutsch.lang", "francais.lang"}) {
         SCOPED_TRACE(language);
         TStitch st;
         for (const auto& [key, text] : LanguageFile::pairLines(
-                 keys, LanguageFile::read(testsupport::shippedDataDir() + QStringLiteral("/languages/")
-                                          + QLatin1String(language))))
+                 keys,
+                 LanguageFile::read(testsupport::shippedDataDir() + QStringLiteral("/languages/")
+                                    + QLatin1String(language))))
             st.Language.insert(key, text);
         const int known = st.Language.size();
         const QString shown = error.translated(st);
@@ -29,8 +30,8 @@ void expectShownTranslated(const QuillError& error)
         QStringList missing;
         for (int i = known; i < st.Language.size(); ++i)
             missing << st.Language.at(i).first;
-        EXPECT_TRUE(missing.isEmpty()) << "not keys of the language files: "
-                                       << missing.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(missing.isEmpty())
+            << "not keys of the language files: " << missing.join(QStringLiteral(" | ")).toStdString();
         EXPECT_NE(shown, error.message());
     }
 }
@@ -80,9 +81,9 @@ QByteArray block(const char* id, quint8 version, const QByteArray& content)
 QByteArray QvxLayout::bytes() const
 {
     const int v = headVersion;
-    QByteArray head = str(palette) + str(charSet) + str(font) + u16(1) + u16(0) + u32(2) + u32(0)
-        + u32(0) + u32(width) + u32(height) + str("") + str("") + str("Arial") + u32(16) + u16(0)
-        + u16(1) + str("Arial") + u32(12) + u16(0) + u16(1);
+    QByteArray head = str(palette) + str(charSet) + str(font) + u16(1) + u16(0) + u32(2) + u32(0) + u32(0)
+        + u32(width) + u32(height) + str("") + str("") + str("Arial") + u32(16) + u16(0) + u16(1)
+        + str("Arial") + u32(12) + u16(0) + u16(1);
     if (v >= 1)
         head += f64(0.01) + f64(0);
     if (v >= 2)

@@ -30,7 +30,8 @@ const ColorKey kRed = makeColorKey(199, 43, 59); // DMC 321
 QString item(int index, const QString& number, const QString& name, const QString& colour,
              const QString& extra = QString())
 {
-    return QStringLiteral(R"(<palette_item index="%1" number="%2" name="%3" color="%4" blendcolor="nil" %5/>)")
+    return QStringLiteral(
+               R"(<palette_item index="%1" number="%2" name="%3" color="%4" blendcolor="nil" %5/>)")
         .arg(index)
         .arg(number, name, colour, extra);
 }
@@ -41,9 +42,9 @@ struct Oxs
     std::optional<QString> properties = QStringLiteral(
         R"(<properties oxsversion="1.0" software="test" chartwidth="4" chartheight="3" charttitle="Rose" )"
         R"(author="Ann Smith" copyright="Ann 2026" instructions="Start in the middle.&#10;Two strands." palettecount="9"/>)");
-    std::optional<QStringList> palette = QStringList{
-        item(0, "cloth", "cloth", "F0E0D0"), item(1, "DMC    310", "Black", "000000"),
-        item(2, "DMC    321", "Red", "C72B3B")};
+    std::optional<QStringList> palette = QStringList{item(0, "cloth", "cloth", "F0E0D0"),
+                                                     item(1, "DMC    310", "Black", "000000"),
+                                                     item(2, "DMC    321", "Red", "C72B3B")};
     std::optional<QStringList> full = QStringList{R"(<stitch x="0" y="0" palindex="1"/>)",
                                                   R"(<stitch x="3" y="2" palindex="2"/>)"};
     std::optional<QStringList> part = QStringList{
@@ -80,10 +81,7 @@ struct Oxs
     }
 };
 
-QString keyText(ColorKey k)
-{
-    return colorKeyText(k);
-}
+QString keyText(ColorKey k) { return colorKeyText(k); }
 
 class OxsFileTest : public SessionFixture
 {
@@ -117,8 +115,10 @@ protected:
     QJsonObject stitches()
     {
         const QJsonObject s = summary();
-        return {{"cells", s["cells"]}, {"quarters", s["quarters"]},
-                {"backStitches", s["backStitches"]}, {"frenchKnots", s["frenchKnots"]}};
+        return {{"cells", s["cells"]},
+                {"quarters", s["quarters"]},
+                {"backStitches", s["backStitches"]},
+                {"frenchKnots", s["frenchKnots"]}};
     }
 };
 
@@ -135,8 +135,9 @@ TEST_F(OxsFileTest, ReadsEverySection)
     EXPECT_EQ(s["palette"].toString(), "DMC");
     EXPECT_EQ(s["background"].toString(), "#F0E0D0"); // the cloth
     EXPECT_EQ(s["title"].toString(), "Rose");
-    EXPECT_EQ(s["comment"].toArray(), (QJsonArray{"Author: Ann Smith", "Copyright: Ann 2026",
-                                                  "Start in the middle.", "Two strands."}));
+    EXPECT_EQ(
+        s["comment"].toArray(),
+        (QJsonArray{"Author: Ann Smith", "Copyright: Ann 2026", "Start in the middle.", "Two strands."}));
     EXPECT_EQ(cell(0, 0), 'K');
     EXPECT_EQ(cell(3, 2), 'R');
     EXPECT_EQ(quadrants(1, 0), ".RR.");
@@ -170,10 +171,11 @@ TEST_F(OxsFileTest, SectionsPresentAndAbsent)
         {"no part stitches", [](Oxs& o) { o.part.reset(); }, 2, 0, 2, 1, "Rose"},
         {"no back stitches", [](Oxs& o) { o.back.reset(); }, 2, 2, 0, 1, "Rose"},
         {"no ornaments", [](Oxs& o) { o.ornaments.reset(); }, 2, 2, 2, 0, "Rose"},
-        {"empty sections", [](Oxs& o) { o.full = o.part = o.back = o.ornaments = QStringList(); }, 0, 0, 0, 0, "Rose"},
+        {"empty sections", [](Oxs& o) { o.full = o.part = o.back = o.ornaments = QStringList(); }, 0, 0, 0, 0,
+         "Rose"},
         {"no title or author",
-         [](Oxs& o) { o.properties = QStringLiteral(R"(<properties chartwidth="4" chartheight="3"/>)"); },
-         2, 2, 2, 1, "Default"},
+         [](Oxs& o) { o.properties = QStringLiteral(R"(<properties chartwidth="4" chartheight="3"/>)"); }, 2,
+         2, 2, 1, "Default"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -219,7 +221,9 @@ TEST_F(OxsFileTest, PartStitchesAndObjectsBecomeQuarters)
     };
     const auto part = [](int p1, int p2, int d) {
         return QStringLiteral(R"(<partstitch x="0" y="0" palindex1="%1" palindex2="%2" direction="%3"/>)")
-            .arg(p1).arg(p2).arg(d);
+            .arg(p1)
+            .arg(p2)
+            .arg(d);
     };
     const Row rows[] = {
         // Half stitches: the two quarters along their diagonal.
@@ -237,22 +241,77 @@ TEST_F(OxsFileTest, PartStitchesAndObjectsBecomeQuarters)
         {part(0, 0, 2), "....", '.', {}, {}},
         {part(1, 2, 7), "....", '.', {}, OxsKind::direction},
         // Quarter objects: the quadrant the point lies in, corner or centre style.
-        {QStringLiteral(R"(<object x1="0.5" y1="0" palindex="1" objecttype="quarter"/>)"), ".K..", '.', {}, {}},
-        {QStringLiteral(R"(<object x1="0.25" y1="0.75" palindex="1" objecttype="quarter"/>)"), "..K.", '.', {}, {}},
-        {QStringLiteral(R"(<object x1="0,5" y1="0,5" palindex="2" objecttype="quarter" petit="true"/>)"), "...R", '.', {}, {}},
+        {QStringLiteral(R"(<object x1="0.5" y1="0" palindex="1" objecttype="quarter"/>)"),
+         ".K..",
+         '.',
+         {},
+         {}},
+        {QStringLiteral(R"(<object x1="0.25" y1="0.75" palindex="1" objecttype="quarter"/>)"),
+         "..K.",
+         '.',
+         {},
+         {}},
+        {QStringLiteral(R"(<object x1="0,5" y1="0,5" palindex="2" objecttype="quarter" petit="true"/>)"),
+         "...R",
+         '.',
+         {},
+         {}},
         // Tents over the cell (1 "\", 2 "/"), and petite ones.
-        {QStringLiteral(R"(<object x1="0" y1="0" palindex="1" objecttype="tent" direction="1"/>)"), "K..K", '.', {}, {}},
-        {QStringLiteral(R"(<object x1="0" y1="0" palindex="1" objecttype="tent" direction="2"/>)"), ".KK.", '.', {}, {}},
-        {QStringLiteral(R"(<object x1="0.5" y1="0" palindex="1" objecttype="tent" direction="2" petit="TRUE"/>)"), ".K..", '.', {}, {}},
-        {QStringLiteral(R"(<object x1="0.5" y1="0.5" palindex="1" objecttype="tent" direction="1" petit="True"/>)"), "...K", '.', {}, {}},
-        {QStringLiteral(R"(<object x1="0.5" y1="0" palindex="1" objecttype="tent" direction="1" petit="TRUE"/>)"), "....", '.', OxsKind::halfStitches, {}},
-        {QStringLiteral(R"(<object x1="0" y1="0" palindex="1" objecttype="tent" direction="2" petit="1"/>)"), "....", '.', OxsKind::halfStitches, {}},
+        {QStringLiteral(R"(<object x1="0" y1="0" palindex="1" objecttype="tent" direction="1"/>)"),
+         "K..K",
+         '.',
+         {},
+         {}},
+        {QStringLiteral(R"(<object x1="0" y1="0" palindex="1" objecttype="tent" direction="2"/>)"),
+         ".KK.",
+         '.',
+         {},
+         {}},
+        {QStringLiteral(
+             R"(<object x1="0.5" y1="0" palindex="1" objecttype="tent" direction="2" petit="TRUE"/>)"),
+         ".K..",
+         '.',
+         {},
+         {}},
+        {QStringLiteral(
+             R"(<object x1="0.5" y1="0.5" palindex="1" objecttype="tent" direction="1" petit="True"/>)"),
+         "...K",
+         '.',
+         {},
+         {}},
+        {QStringLiteral(
+             R"(<object x1="0.5" y1="0" palindex="1" objecttype="tent" direction="1" petit="TRUE"/>)"),
+         "....",
+         '.',
+         OxsKind::halfStitches,
+         {}},
+        {QStringLiteral(R"(<object x1="0" y1="0" palindex="1" objecttype="tent" direction="2" petit="1"/>)"),
+         "....",
+         '.',
+         OxsKind::halfStitches,
+         {}},
         // Crosses: a cell, or a quadrant when petite.
-        {QStringLiteral(R"(<object x1="0" y1="0" palindex="2" objecttype="fullcross"/>)"), "....", 'R', {}, {}},
-        {QStringLiteral(R"(<object x1="0.5" y1="0.5" palindex="2" objecttype="fullcross" petit="true"/>)"), "...R", '.', {}, {}},
+        {QStringLiteral(R"(<object x1="0" y1="0" palindex="2" objecttype="fullcross"/>)"),
+         "....",
+         'R',
+         {},
+         {}},
+        {QStringLiteral(R"(<object x1="0.5" y1="0.5" palindex="2" objecttype="fullcross" petit="true"/>)"),
+         "...R",
+         '.',
+         {},
+         {}},
         // Outside the chart: left out whole.
-        {QStringLiteral(R"(<object x1="1" y1="0" palindex="1" objecttype="quarter"/>)"), "....", '.', {}, OxsKind::outside},
-        {QStringLiteral(R"(<object x1="1" y1="0" palindex="1" objecttype="tent" direction="2"/>)"), "....", '.', {}, OxsKind::outside},
+        {QStringLiteral(R"(<object x1="1" y1="0" palindex="1" objecttype="quarter"/>)"),
+         "....",
+         '.',
+         {},
+         OxsKind::outside},
+        {QStringLiteral(R"(<object x1="1" y1="0" palindex="1" objecttype="tent" direction="2"/>)"),
+         "....",
+         '.',
+         {},
+         OxsKind::outside},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.element.toStdString());
@@ -290,27 +349,41 @@ TEST_F(OxsFileTest, ThreadsByBrandAndNumber)
     };
     const Row rows[] = {
         {"the originator's form", {item(1, "DMC    310", "Black", "000000")}, "DMC", {"310"}, {}},
-        {"a bare number: the default palette",
-         {item(1, "  310", "Black", "000000")}, "DMC", {"310"}, {}},
+        {"a bare number: the default palette", {item(1, "  310", "Black", "000000")}, "DMC", {"310"}, {}},
         {"brand in another case", {item(1, "dmc 321", "Red", "C72B3B")}, "DMC", {"321"}, {}},
         {"all of one other brand",
          {item(1, "Anchor 403", "Black", "000000"), item(2, "Anchor 1", "White", "FDFBFF")},
-         "Anchor", {"403", "1"}, {}},
+         "Anchor",
+         {"403", "1"},
+         {}},
         {"a bare number the default palette lacks, in the brand's palette",
          {item(1, "Anchor 1", "White", "FDFBFF"), item(2, "  403", "Black", "000000")},
-         "Anchor", {"1", "403"}, {}},
+         "Anchor",
+         {"1", "403"},
+         {}},
         {"a name of several words", {item(1, "Madeira Black", "Black", "000000")}, "Madeira", {"Black"}, {}},
         {"two brands: the default palette, the other brand matched",
          {item(1, "Anchor 1", "White", "FDFBFF"), item(2, "DMC    321", "Red", "C72B3B")},
-         "DMC", {nearestDmc(makeColorKey(0xFD, 0xFB, 0xFF)), "321"}, {1}},
+         "DMC",
+         {nearestDmc(makeColorKey(0xFD, 0xFB, 0xFF)), "321"},
+         {1}},
         {"a brand no palette has",
-         {item(1, "Cosmo 123", "Green", "00FF00")}, "DMC", {nearestDmc(makeColorKey(0, 255, 0))}, {1}},
+         {item(1, "Cosmo 123", "Green", "00FF00")},
+         "DMC",
+         {nearestDmc(makeColorKey(0, 255, 0))},
+         {1}},
         {"an unknown number", {item(1, "DMC    99999", "Red", "C72B3B")}, "DMC", {"321"}, {1}},
         {"a blend",
-         {item(1, "DMC 321 [+]", "Red and black", "800000").replace("blendcolor=\"nil\"", "blendcolor=\"000000\"")},
-         "DMC", {nearestDmc(makeColorKey(0x80, 0, 0))}, {1}},
+         {item(1, "DMC 321 [+]", "Red and black", "800000")
+              .replace("blendcolor=\"nil\"", "blendcolor=\"000000\"")},
+         "DMC",
+         {nearestDmc(makeColorKey(0x80, 0, 0))},
+         {1}},
         {"a blend by its number alone",
-         {item(1, "DMC 321 [+]", "Red and black", "640000")}, "DMC", {nearestDmc(makeColorKey(0x64, 0, 0))}, {1}},
+         {item(1, "DMC 321 [+]", "Red and black", "640000")},
+         "DMC",
+         {nearestDmc(makeColorKey(0x64, 0, 0))},
+         {1}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -360,15 +433,16 @@ TEST_F(OxsFileTest, MappingReportNamesItemThreadAndDistanceAndMergesThreads)
     EXPECT_DOUBLE_EQ(report.mapped[1].distance, matchingDistance(makeColorKey(255, 0, 0), red));
     const QString text = report.text();
     EXPECT_TRUE(text.contains(QStringLiteral("nearest thread of the palette DMC"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("item 3 \"Cosmo 99 Bright red\" became DMC %1")
-                                  .arg(dmc.find(red)->colorID)))
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("item 3 \"Cosmo 99 Bright red\" became DMC %1").arg(dmc.find(red)->colorID)))
         << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("(colour distance %1)")
-                                  .arg(QString::number(report.mapped[1].distance, 'f', 1))));
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("(colour distance %1)").arg(QString::number(report.mapped[1].distance, 'f', 1))));
     // In the user's language.
     st().Language.insert(QStringLiteral("item %1 \"%2\" became %3 (colour distance %4)"),
                          QStringLiteral("Farbe %1 „%2“ wurde zu %3 (Farbabstand %4)"));
-    EXPECT_TRUE(report.text(&st()).contains(QStringLiteral("Farbe 2 „Anchor 403 Black“ wurde zu DMC 310 Black")));
+    EXPECT_TRUE(
+        report.text(&st()).contains(QStringLiteral("Farbe 2 „Anchor 403 Black“ wurde zu DMC 310 Black")));
 }
 
 TEST_F(OxsFileTest, WhatADesignCannotHoldIsReportedByKind)
@@ -384,10 +458,11 @@ TEST_F(OxsFileTest, WhatADesignCannotHoldIsReportedByKind)
                          R"(<object x1="1" y1="1" palindex="2" objecttype="button"/>)",
                          R"(<object x1="1" y1="1" palindex="2" objecttype="sequin"/>)",
                          R"(<object x1="1" y1="1" palindex="2" objecttype="heart"/>)"});
-    o.comments = QStringList{R"(<commentbox x="1" y="1" text="here"/>)", R"(<commentbox x="2" y="1" text="there"/>)"};
+    o.comments = QStringList{R"(<commentbox x="1" y="1" text="here"/>)",
+                             R"(<commentbox x="2" y="1" text="there"/>)"};
     const OxsReport report = open(o.bytes());
     const std::pair<QString, int> expected[] = {
-        {OxsKind::daisy, 1}, {OxsKind::bugle, 1}, {OxsKind::curved, 2}, {OxsKind::beads, 2},
+        {OxsKind::daisy, 1},   {OxsKind::bugle, 1},   {OxsKind::curved, 2},       {OxsKind::beads, 2},
         {OxsKind::buttons, 1}, {OxsKind::sequins, 1}, {OxsKind::otherObjects, 1}, {OxsKind::commentBoxes, 2}};
     for (const auto& [kind, n] : expected)
         EXPECT_EQ(report.leftOutCount(kind), n) << kind.toStdString();
@@ -397,8 +472,8 @@ TEST_F(OxsFileTest, WhatADesignCannotHoldIsReportedByKind)
     EXPECT_EQ(doc().DesignBackStitches.size(), 3);
     EXPECT_EQ(doc().DesignFrenchKnots.size(), 1);
     const QString text = report.text();
-    for (const char* line : {"  beads: 2", "  comment boxes: 2", "  objects of the type \"heart\": 1",
-                             "  curved stitches: 2"})
+    for (const char* line :
+         {"  beads: 2", "  comment boxes: 2", "  objects of the type \"heart\": 1", "  curved stitches: 2"})
         EXPECT_TRUE(text.contains(QLatin1String(line))) << text.toStdString();
 }
 
@@ -409,12 +484,12 @@ TEST_F(OxsFileTest, DamagedAndMisplacedElementsAreSkippedAndReported)
                        R"(<palette_item index="x" number="DMC    310" color="000000"/>)",
                        R"(<palette_item number="DMC    310" color="000000"/>)",
                        item(5, "Cosmo 7", "No colour", "zzzzzz")});
-    o.full->append({R"(<stitch x="4" y="0" palindex="1"/>)",  // x = width
+    o.full->append({R"(<stitch x="4" y="0" palindex="1"/>)", // x = width
                     R"(<stitch x="0" y="-1" palindex="1"/>)",
                     R"(<stitch x="1" y="1" palindex="9"/>)", // no item 9
                     R"(<stitch x="1" y="1" palindex="5"/>)", // an item without colour or thread
                     R"(<stitch x="1" y="one" palindex="1"/>)",
-                    R"(<stitch x="2" y="1" palindex="0"/>)", // the cloth: nothing stitched
+                    R"(<stitch x="2" y="1" palindex="0"/>)",     // the cloth: nothing stitched
                     R"(<stitch x="2.0" y="1" palindex="2"/>)"}); // a whole number all the same
     o.part->append({R"(<partstitch x="9" y="0" palindex1="1" palindex2="2" direction="1"/>)",
                     R"(<partstitch x="0" y="0" palindex1="1" direction="9"/>)"});
@@ -425,10 +500,10 @@ TEST_F(OxsFileTest, DamagedAndMisplacedElementsAreSkippedAndReported)
     o.ornaments->append({R"(<object x1="-0.5" y1="0" palindex="1" objecttype="knot"/>)",
                          R"(<object palindex="1" objecttype="knot"/>)"});
     const OxsReport report = open(o.bytes());
-    const std::pair<QString, int> expected[] = {
-        {OxsKind::duplicateItem, 1}, {OxsKind::badItemIndex, 2}, {OxsKind::outside, 5},
-        {OxsKind::noItem, 2},        {OxsKind::badAttribute, 4}, {OxsKind::direction, 1},
-        {OxsKind::pointStitch, 1}};
+    const std::pair<QString, int> expected[] = {{OxsKind::duplicateItem, 1}, {OxsKind::badItemIndex, 2},
+                                                {OxsKind::outside, 5},       {OxsKind::noItem, 2},
+                                                {OxsKind::badAttribute, 4},  {OxsKind::direction, 1},
+                                                {OxsKind::pointStitch, 1}};
     for (const auto& [kind, n] : expected)
         EXPECT_EQ(report.skippedCount(kind), n) << kind.toStdString();
     EXPECT_EQ(report.skipped.size(), std::size(expected));
@@ -456,7 +531,8 @@ TEST_F(OxsFileTest, HostileOrBrokenFilesAreRefusedAndTheDesignStays)
         {"external entity",
          "<?xml version=\"1.0\"?><!DOCTYPE chart SYSTEM \"file:///etc/passwd\">"
          "<chart><properties chartwidth=\"1\" chartheight=\"1\"/></chart>"},
-        {"undeclared entity", "<chart><properties chartwidth=\"1\" chartheight=\"1\" charttitle=\"&x;\"/></chart>"},
+        {"undeclared entity",
+         "<chart><properties chartwidth=\"1\" chartheight=\"1\" charttitle=\"&x;\"/></chart>"},
         {"not well-formed", good.left(good.size() - 12)},
         {"empty", ""},
         {"another document", "<rhodes><rhode/></rhodes>"},
@@ -496,7 +572,8 @@ TEST_F(OxsFileTest, WriterOutput)
     st().comment = {"Author: Ann", "First\tline", "Second line"};
     const QByteArray bytes = oxsBytes(doc());
 
-    EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")) << bytes.left(60).toStdString();
+    EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"))
+        << bytes.left(60).toStdString();
     QXmlStreamReader xml(bytes);
     QHash<QString, QXmlStreamAttributes> first; // the first element of each name
     QHash<QString, int> count;
@@ -523,7 +600,8 @@ TEST_F(OxsFileTest, WriterOutput)
     QXmlStreamReader items(bytes);
     QStringList numbers, symbols;
     while (!items.atEnd())
-        if (items.readNext() == QXmlStreamReader::StartElement && items.name() == QLatin1String("palette_item")) {
+        if (items.readNext() == QXmlStreamReader::StartElement
+            && items.name() == QLatin1String("palette_item")) {
             numbers << items.attributes().value("number").toString();
             symbols << items.attributes().value("symbol").toString();
         }
@@ -655,7 +733,8 @@ TEST_F(OxsFileTest, CommandLineReadsAndWritesOxsFiles)
         for (const QJsonValue& row : s["quarters"].toArray())
             for (const QJsonValue& q : row.toArray())
                 quarters += !q.isNull();
-        return QJsonObject{{"cells", s["cells"]}, {"quarters", quarters},
+        return QJsonObject{{"cells", s["cells"]},
+                           {"quarters", quarters},
                            {"backStitches", s["backStitches"].toArray().size()},
                            {"frenchKnots", s["frenchKnots"].toArray().size()}};
     };
@@ -711,7 +790,8 @@ void expectSameReading(const QByteArray& bytes)
 QByteArray chartWith(const QByteArray& body)
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<chart>\n"
-           "<properties chartwidth=\"9\" chartheight=\"9\"/>\n" + body + "\n</chart>\n";
+           "<properties chartwidth=\"9\" chartheight=\"9\"/>\n"
+        + body + "\n</chart>\n";
 }
 
 } // namespace
@@ -719,11 +799,14 @@ QByteArray chartWith(const QByteArray& body)
 TEST(OxsParsing, ScannedFullStitchesReadAsTheXmlReaderReadsThem)
 {
     const QByteArray rows[] = {
-        "<fullstitches>\n <stitch x=\"1\" y=\"2\" palindex=\"3\"/>\n <stitch x=\"4\" y=\"5\" palindex=\"6\"/>\n</fullstitches>",
-        "<fullstitches ><stitch palindex='3' y = '2' x='1' extra=\"z\"/><stitch\tx=\"0\"\ny=\"0\" palindex=\"1\" /></fullstitches>",
+        "<fullstitches>\n <stitch x=\"1\" y=\"2\" palindex=\"3\"/>\n <stitch x=\"4\" y=\"5\" "
+        "palindex=\"6\"/>\n</fullstitches>",
+        "<fullstitches ><stitch palindex='3' y = '2' x='1' extra=\"z\"/><stitch\tx=\"0\"\ny=\"0\" "
+        "palindex=\"1\" /></fullstitches>",
         // Values the attribute reading takes or refuses.
         "<fullstitches><stitch x=\" 5\" y=\"6.0\" palindex=\"1,0\"/><stitch x=\"a\" y=\"1\" palindex=\"1\"/>"
-        "<stitch x=\"1\" y=\"1\"/><stitch/><stitch x=\"-3\" y=\"1234567890\" palindex=\"+2\"/></fullstitches>",
+        "<stitch x=\"1\" y=\"1\"/><stitch/><stitch x=\"-3\" y=\"1234567890\" "
+        "palindex=\"+2\"/></fullstitches>",
         // Forms the scan leaves to the XML reader.
         "<fullstitches><!-- a comment --><stitch x=\"1\" y=\"1\" palindex=\"1\"/></fullstitches>",
         "<fullstitches><stitch x=\"&#52;\" y=\"1\" palindex=\"1\"/></fullstitches>",
@@ -740,11 +823,14 @@ TEST(OxsParsing, ScannedFullStitchesReadAsTheXmlReaderReadsThem)
         "<fullstitches><stitch x=\"1\" y=\"1\" palindex=\"1\"/>",
         "<fullstitches><stitch x=\"1\" y=\"1\" palindex=\"1\"/></fullstitches></fullstitches>",
         // The first "<fullstitches" of the bytes is no element; a later one is.
-        "<!-- <fullstitches> <stitch x=\"1\" y=\"1\" palindex=\"1\"/> --><fullstitches><stitch x=\"2\" y=\"2\" palindex=\"2\"/></fullstitches>",
+        "<!-- <fullstitches> <stitch x=\"1\" y=\"1\" palindex=\"1\"/> --><fullstitches><stitch x=\"2\" "
+        "y=\"2\" palindex=\"2\"/></fullstitches>",
         "<![CDATA[<fullstitches>]]><fullstitches><stitch x=\"2\" y=\"2\" palindex=\"2\"/></fullstitches>",
-        "<?note <fullstitches> <stitch x=\"1\" y=\"1\" palindex=\"1\"/></fullstitches> ?><fullstitches><?quillmark-scanned-section 0?></fullstitches>",
+        "<?note <fullstitches> <stitch x=\"1\" y=\"1\" palindex=\"1\"/></fullstitches> "
+        "?><fullstitches><?quillmark-scanned-section 0?></fullstitches>",
         // Two sections: both are read.
-        "<fullstitches><stitch x=\"1\" y=\"1\" palindex=\"1\"/></fullstitches><fullstitches><stitch x=\"2\" y=\"2\" palindex=\"2\"/></fullstitches>",
+        "<fullstitches><stitch x=\"1\" y=\"1\" palindex=\"1\"/></fullstitches><fullstitches><stitch x=\"2\" "
+        "y=\"2\" palindex=\"2\"/></fullstitches>",
         // Inside another section the element is another's.
         "<palette><fullstitches><stitch x=\"1\" y=\"1\" palindex=\"1\"/></fullstitches></palette>",
     };
@@ -754,11 +840,18 @@ TEST(OxsParsing, ScannedFullStitchesReadAsTheXmlReaderReadsThem)
     }
 
     // Random sections from pieces of both kinds, some cut short.
-    const QByteArray pieces[] = {
-        "<stitch x=\"%1\" y=\"%2\" palindex=\"%3\"/>", " ", "\n  ", "\t",
-        "<stitch y='%2' x='%1' palindex='%3' />", "<stitch x=\"%1\" y=\"%2\"/>",
-        "<stitch x=\"%1.5\" y=\"%2\" palindex=\"%3\"/>", "<!--c-->", "<stitch x=\"%1\" x=\"%2\"/>",
-        "<b/>", "&#32;", "<stitch x=\"%1\" y=\"%2\" palindex=\"%3\" petit=\"TRUE\"/>"};
+    const QByteArray pieces[] = {"<stitch x=\"%1\" y=\"%2\" palindex=\"%3\"/>",
+                                 " ",
+                                 "\n  ",
+                                 "\t",
+                                 "<stitch y='%2' x='%1' palindex='%3' />",
+                                 "<stitch x=\"%1\" y=\"%2\"/>",
+                                 "<stitch x=\"%1.5\" y=\"%2\" palindex=\"%3\"/>",
+                                 "<!--c-->",
+                                 "<stitch x=\"%1\" x=\"%2\"/>",
+                                 "<b/>",
+                                 "&#32;",
+                                 "<stitch x=\"%1\" y=\"%2\" palindex=\"%3\" petit=\"TRUE\"/>"};
     QRandomGenerator rng(20261213);
     for (int round = 0; round < 300; ++round) {
         QByteArray body = "<fullstitches>";

@@ -28,7 +28,7 @@ QByteArray readAll(const QString& path)
 // Reads a saved file front to back, checking every field on the way.
 struct Cursor
 {
-    explicit Cursor(const QByteArray& bytes) : data(bytes) {}
+    explicit Cursor(const QByteArray& bytes) : data(bytes) { }
     const QByteArray& data;
     qsizetype pos = 0;
 
@@ -99,11 +99,11 @@ TEST_F(QvxFileTest, SavedEmptyDesignHasTheDocumentedLayout)
     EXPECT_EQ(c.str(), QByteArray("DMC"));
     EXPECT_EQ(c.str(), QByteArray("Quillmark Symbols"));
     EXPECT_EQ(c.str(), QByteArray("KorvaldArtSymbols110"));
-    EXPECT_EQ(c.u16(), 1);                      // fontstyle
+    EXPECT_EQ(c.u16(), 1);                       // fontstyle
     EXPECT_EQ(c.u16(), st().chars.ffontcharset); // fontCharset
-    EXPECT_EQ(c.u32(), 0u);                     // usedColors
-    EXPECT_EQ(c.u32(), 0u);                     // fWhite
-    EXPECT_EQ(c.u32(), 0u);                     // fBlack
+    EXPECT_EQ(c.u32(), 0u);                      // usedColors
+    EXPECT_EQ(c.u32(), 0u);                      // fWhite
+    EXPECT_EQ(c.u32(), 0u);                      // fBlack
     EXPECT_EQ(c.u32(), 50u);
     EXPECT_EQ(c.u32(), 50u);
     EXPECT_EQ(c.str(), QByteArray());
@@ -211,12 +211,9 @@ TEST_F(QvxFileTest, OlderHeadVersionsOpenWithTheirBlocks)
     const QJsonArray doubled{QJsonArray{0, 0, 4, 4, "#FF0000"}};
     const QJsonArray asStored{QJsonArray{0, 0, 2, 2, "#FF0000"}};
     const Case cases[] = {
-        {0, "#FFFFFF", none, false, false, false},
-        {1, "#FFFFFF", none, false, false, false},
-        {2, "#996633", none, false, false, false},
-        {3, "#996633", doubled, false, false, false},
-        {4, "#996633", doubled, true, false, false},
-        {5, "#996633", doubled, true, true, false},
+        {0, "#FFFFFF", none, false, false, false},   {1, "#FFFFFF", none, false, false, false},
+        {2, "#996633", none, false, false, false},   {3, "#996633", doubled, false, false, false},
+        {4, "#996633", doubled, true, false, false}, {5, "#996633", doubled, true, true, false},
         {6, "#996633", asStored, true, true, true},
     };
     for (const Case& k : cases) {
@@ -249,7 +246,8 @@ TEST_F(QvxFileTest, ColourListRules)
     // a colour listed twice keeps the entry that has a symbol.
     QvxLayout layout;
     layout.coloVersion = 0;
-    layout.colours = {{"Red", "310", 0x0000FF, -1}, {"Red again", "311", 0x0000FF, 4}, {"Green", "5200", 0x00FF00, 2}};
+    layout.colours = {
+        {"Red", "310", 0x0000FF, -1}, {"Red again", "311", 0x0000FF, 4}, {"Green", "5200", 0x00FF00, 2}};
     layout.cells = {0, 1, 2, 7, 0xFFFFFFFF, 0x0000FFFF};
     layout.back.clear();
     layout.knots.clear();
@@ -257,7 +255,8 @@ TEST_F(QvxFileTest, ColourListRules)
     openDesignFile(doc(), writeFile("colours.qvxp", layout.bytes()));
     const QJsonObject s = summary();
     EXPECT_EQ(s["cells"].toArray()[0].toArray(), (QJsonArray{"#FF0000", "#FF0000", "#00FF00"}));
-    EXPECT_EQ(s["cells"].toArray()[1].toArray(), (QJsonArray{QJsonValue::Null, QJsonValue::Null, QJsonValue::Null}));
+    EXPECT_EQ(s["cells"].toArray()[1].toArray(),
+              (QJsonArray{QJsonValue::Null, QJsonValue::Null, QJsonValue::Null}));
     const TColorInfo* red = st().Colors.find(0x0000FF);
     ASSERT_TRUE(red);
     EXPECT_EQ(red->colorID, "311");
@@ -280,12 +279,14 @@ TEST_F(QvxFileTest, FallbacksForWhatIsNotInstalled)
     const Case cases[] = {
         {"DMC", "Bold Shapes", "KorvaldArtSymbols110", otherSet.characters, "KorvaldArtSymbols110"},
         {"DMC", "Standard Symbole", "KorvaldArtSymbols110", defaultSet.characters, "KorvaldArtSymbols110"},
-        {"DMC", "standard art symbole", "KorvaldArtSymbols110", defaultSet.characters, "KorvaldArtSymbols110"},
+        {"DMC", "standard art symbole", "KorvaldArtSymbols110", defaultSet.characters,
+         "KorvaldArtSymbols110"},
         {"DMC", "No such set", "KorvaldArtSymbols110", defaultSet.characters, "KorvaldArtSymbols110"},
         {"DMC", "Bold Shapes", "KorvaldStitchSymbols", otherSet.characters, "KorvaldArtSymbols110"},
         {"DMC", "Bold Shapes", "korvaldartsymbols", otherSet.characters, "KorvaldArtSymbols110"},
         {"DMC", "Bold Shapes", "No Such Font 4711", otherSet.characters, otherSet.fontName},
-        {"Private threads", "Bold Shapes", "KorvaldArtSymbols110", otherSet.characters, "KorvaldArtSymbols110"},
+        {"Private threads", "Bold Shapes", "KorvaldArtSymbols110", otherSet.characters,
+         "KorvaldArtSymbols110"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE((k.palette + " / " + k.charSet + " / " + k.font).toStdString());
@@ -303,7 +304,8 @@ TEST_F(QvxFileTest, FallbacksForWhatIsNotInstalled)
         ASSERT_TRUE(palette) << "the design's palette is selectable";
         if (k.palette == "DMC") {
             // An installed palette adds its other colours to the design's two.
-            EXPECT_EQ(st().Colors.size(), palette->size() + 2 - (palette->contains(0x0000FF) + palette->contains(0xFF0000)));
+            EXPECT_EQ(st().Colors.size(),
+                      palette->size() + 2 - (palette->contains(0x0000FF) + palette->contains(0xFF0000)));
         } else {
             EXPECT_EQ(palette->keys(), (QList<ColorKey>{0x0000FF, 0xFF0000}));
             EXPECT_EQ(st().Colors.size(), 2);
@@ -417,8 +419,8 @@ TEST_F(QvxFileTest, RectangleSaveKeepsTheCellsAndStitchesInside)
     doc().updatePixel(3, 2, b, false);
     doc().updatePixel(0, 0, b, false); // outside
     doc().updateQPixel(4, 2, a, false);
-    doc().backStitchesAdd({QPoint(4, 2), QPoint(8, 6), a, 0}, false);  // inside
-    doc().backStitchesAdd({QPoint(0, 0), QPoint(4, 4), b, 1}, false);  // starts outside
+    doc().backStitchesAdd({QPoint(4, 2), QPoint(8, 6), a, 0}, false); // inside
+    doc().backStitchesAdd({QPoint(0, 0), QPoint(4, 4), b, 1}, false); // starts outside
     doc().frenchKnotAdd({QPoint(5, 3), b, 0}, false);                 // inside
     doc().frenchKnotAdd({QPoint(11, 9), b, 1}, false);                // outside
     doc().CalcColorUsage();
@@ -431,9 +433,9 @@ TEST_F(QvxFileTest, RectangleSaveKeepsTheCellsAndStitchesInside)
     EXPECT_EQ(s["width"].toInt(), 2);
     EXPECT_EQ(s["height"].toInt(), 3);
     const QString ka = colorKeyText(a), kb = colorKeyText(b);
-    EXPECT_EQ(s["cells"].toArray(), (QJsonArray{QJsonArray{ka, QJsonValue::Null},
-                                                QJsonArray{QJsonValue::Null, kb},
-                                                QJsonArray{QJsonValue::Null, QJsonValue::Null}}));
+    EXPECT_EQ(s["cells"].toArray(),
+              (QJsonArray{QJsonArray{ka, QJsonValue::Null}, QJsonArray{QJsonValue::Null, kb},
+                          QJsonArray{QJsonValue::Null, QJsonValue::Null}}));
     EXPECT_EQ(s["quarters"].toArray()[0].toArray()[0], QJsonValue(ka));
     EXPECT_EQ(s["backStitches"].toArray(), (QJsonArray{QJsonArray{0, 0, 4, 4, ka}}));
     EXPECT_EQ(s["frenchKnots"].toArray(), (QJsonArray{QJsonArray{1, 1, kb}}));

@@ -1,9 +1,9 @@
 // The Rhodes catalogue file: the round trip, the shipped catalogue, definitions refused by
 // name while the others stay, a damaged file reported with its line and column (the shipped
 // definitions standing in), and the safe write that keeps a damaged file as a backup.
+#include "files/RhodesFile.h"
 #include "core/QuillError.h"
 #include "core/TStitch.h"
-#include "files/RhodesFile.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -14,8 +14,7 @@
 
 namespace {
 
-std::unique_ptr<TRhode> definition(const QString& name, int w, int h, bool original,
-                                   QList<QLine> stitches)
+std::unique_ptr<TRhode> definition(const QString& name, int w, int h, bool original, QList<QLine> stitches)
 {
     auto r = std::make_unique<TRhode>();
     r->name = name;
@@ -148,7 +147,11 @@ TEST_F(RhodesFileTest, ReadingFollowsTheFormatsLeeway)
 
 TEST_F(RhodesFileTest, BadDefinitionsAreRefusedByNameAndTheOthersKept)
 {
-    const struct { const char* element; const char* problem; } rows[] = {
+    const struct
+    {
+        const char* element;
+        const char* problem;
+    } rows[] = {
         {R"(<rhode name="BAD" width="x" height="1" original="True"/>)", "\"width\""},
         {R"(<rhode name="BAD" height="1" original="True"/>)", "\"width\""},
         {R"(<rhode name="BAD" width="1" height="1"/>)", "\"original\""},
@@ -156,17 +159,22 @@ TEST_F(RhodesFileTest, BadDefinitionsAreRefusedByNameAndTheOthersKept)
         {R"(<rhode name="BAD" width="0" height="1" original="True"/>)", "1 .. 20"},
         {R"(<rhode name="BAD" width="1" height="21" original="True"/>)", "1 .. 20"},
         {R"(<rhode name="BAD" width="1" height="-3" original="True"/>)", "1 .. 20"},
-        {R"(<rhode name="BAD" width="1" height="1" original="True"><stitches><stitch fromx="0" fromy="0" tox="3" toy="2"/></stitches></rhode>)", "(3, 2)"},
-        {R"(<rhode name="BAD" width="2" height="1" original="True"><stitches><stitch fromx="0" fromy="-1" tox="4" toy="2"/></stitches></rhode>)", "0 .. 4 x 0 .. 2"},
-        {R"(<rhode name="BAD" width="1" height="1" original="True"><stitches><stitch fromx="0" fromy="0" tox="2"/></stitches></rhode>)", "stitch 1"},
-        {R"(<rhode name="BAD" width="1" height="1" original="True"><stitches><stitch fromx="0" fromy="0" tox="2" toy="99999999999"/></stitches></rhode>)", "stitch 1"},
+        {R"(<rhode name="BAD" width="1" height="1" original="True"><stitches><stitch fromx="0" fromy="0" tox="3" toy="2"/></stitches></rhode>)",
+         "(3, 2)"},
+        {R"(<rhode name="BAD" width="2" height="1" original="True"><stitches><stitch fromx="0" fromy="-1" tox="4" toy="2"/></stitches></rhode>)",
+         "0 .. 4 x 0 .. 2"},
+        {R"(<rhode name="BAD" width="1" height="1" original="True"><stitches><stitch fromx="0" fromy="0" tox="2"/></stitches></rhode>)",
+         "stitch 1"},
+        {R"(<rhode name="BAD" width="1" height="1" original="True"><stitches><stitch fromx="0" fromy="0" tox="2" toy="99999999999"/></stitches></rhode>)",
+         "stitch 1"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.element);
-        write(QByteArray("<rhodes>\n<rhode name=\"FIRST\" width=\"1\" height=\"1\" original=\"False\">"
-                         "<stitches><stitch fromx=\"0\" fromy=\"0\" tox=\"2\" toy=\"2\"/></stitches></rhode>\n")
-              + r.element
-              + "\n<rhode name=\"LAST\" width=\"1\" height=\"1\" original=\"False\"/>\n</rhodes>\n");
+        write(
+            QByteArray("<rhodes>\n<rhode name=\"FIRST\" width=\"1\" height=\"1\" original=\"False\">"
+                       "<stitches><stitch fromx=\"0\" fromy=\"0\" tox=\"2\" toy=\"2\"/></stitches></rhode>\n")
+            + r.element
+            + "\n<rhode name=\"LAST\" width=\"1\" height=\"1\" original=\"False\"/>\n</rhodes>\n");
         const QStringList problems = RhodesFile::loadRhodes(st);
         ASSERT_EQ(problems.size(), 1);
         EXPECT_TRUE(problems[0].contains(QStringLiteral("\"BAD\""))) << problems[0].toStdString();
@@ -178,7 +186,8 @@ TEST_F(RhodesFileTest, BadDefinitionsAreRefusedByNameAndTheOthersKept)
         EXPECT_TRUE(st.RhodesFileDamaged);
     }
     // A definition without a name is named by its place in the file.
-    write(R"(<rhodes><rhode name="OK" width="1" height="1" original="False"/><rhode width="99" height="1" original="False"/></rhodes>)");
+    write(
+        R"(<rhodes><rhode name="OK" width="1" height="1" original="False"/><rhode width="99" height="1" original="False"/></rhodes>)");
     const QStringList problems = RhodesFile::loadRhodes(st);
     ASSERT_EQ(problems.size(), 1);
     EXPECT_TRUE(problems[0].contains(QStringLiteral("definition 2"))) << problems[0].toStdString();
@@ -186,7 +195,11 @@ TEST_F(RhodesFileTest, BadDefinitionsAreRefusedByNameAndTheOthersKept)
 
 TEST_F(RhodesFileTest, MalformedFileIsReportedWithLineAndColumnAndTheShippedDefinitionsStay)
 {
-    const struct { QByteArray text; int line; } rows[] = {
+    const struct
+    {
+        QByteArray text;
+        int line;
+    } rows[] = {
         {"<rhodes>\n  <rhode name=\"A\" width=\"1\" height=\"1\" original=\"True\">\n  </rhodes>\n", 3},
         {"<rhodes>\n<rhode name=\"A\" width=\"1\" height=\"1\" original=\"True\"/>\n<rhode name=\"B\n", 4},
         {"", 1},

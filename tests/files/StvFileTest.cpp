@@ -28,8 +28,10 @@ QByteArray entry(char symbol, quint8 r, quint8 g, quint8 b, quint16 number)
 
 struct StvLayout
 {
-    QList<QByteArray> header{text("WIDTH") + be16(3), text("HEIGHT") + be16(2),
-                             text("COLORS") + be16(3), text("BACKCOLOR") + be16(0x2010),
+    QList<QByteArray> header{text("WIDTH") + be16(3),
+                             text("HEIGHT") + be16(2),
+                             text("COLORS") + be16(3),
+                             text("BACKCOLOR") + be16(0x2010),
                              text("FONT") + text("KorvaldArtSymbols110") + be16(0),
                              text("COLORTABEL") + text("DMC")};
     QByteArray stickcol = entry('B', 255, 0, 0, 321) + entry('A', 0, 0, 255, 310)
@@ -52,7 +54,9 @@ struct StvLayout
     }
 };
 
-class StvFileTest : public SessionFixture {};
+class StvFileTest : public SessionFixture
+{
+};
 
 } // namespace
 
@@ -67,8 +71,9 @@ TEST_F(StvFileTest, OpensCellsColoursAndSymbols)
     EXPECT_EQ(s["background"].toString(), "#102000"); // 0x2010 as a colour key
     EXPECT_EQ(s["palette"].toString(), "DMC");
     // Index 5 has no colour entry: its cell stays empty.
-    EXPECT_EQ(s["cells"].toArray(), (QJsonArray{QJsonArray{"#FF0000", "#0000FF", QJsonValue::Null},
-                                                QJsonArray{"#0000FF", "#FF0000", "#FF0000"}}));
+    EXPECT_EQ(s["cells"].toArray(),
+              (QJsonArray{QJsonArray{"#FF0000", "#0000FF", QJsonValue::Null},
+                          QJsonArray{"#0000FF", "#FF0000", "#FF0000"}}));
     // Two entries of the same colour give one colour, with the first entry's symbol.
     ASSERT_EQ(st().Colors.size(), 2);
     EXPECT_EQ(st().Colors.find(0x0000FF)->charID, 2); // 'B' is the 2nd character of "ABC"

@@ -69,19 +69,28 @@ TEST_F(DialogHelpTest, HelpOpensThePageOfEachDialog)
     TStitch& st = session->stitch();
     PatternDocument& doc = session->document();
     using Make = std::function<std::unique_ptr<QWidget>()>;
-    const struct { const char* dialog; Make make; int context; const char* title; } rows[] = {
+    const struct
+    {
+        const char* dialog;
+        Make make;
+        int context;
+        const char* title;
+    } rows[] = {
         {"Insert text", [&] { return std::make_unique<TFText>(st); }, 1400, "Insert text"},
         {"Characters editor", [&] { return std::make_unique<TFCharacters>(st); }, 3100, "Characters editor"},
         {"CMYK table", [&] { return std::make_unique<TFCMYK>(st); }, 3150, "CMYK colors"},
         {"Print options", [&] { return std::make_unique<TFPrintOptions>(st); }, 3200, "Printing"},
         {"New image", [&] { return std::make_unique<TFNewImage>(st); }, 3300, "New Image"},
-        {"Design settings", [&] { return std::make_unique<TFTemplateSettings>(doc); }, 3400, "Pattern settings"},
-        {"Change character", [&] { return std::make_unique<TFChangeCharacter>(doc); }, 3600, "Change character"},
+        {"Design settings", [&] { return std::make_unique<TFTemplateSettings>(doc); }, 3400,
+         "Pattern settings"},
+        {"Change character", [&] { return std::make_unique<TFChangeCharacter>(doc); }, 3600,
+         "Change character"},
         {"Options", [&] { return std::make_unique<TFOptions>(st); }, 3700, "Options"},
         {"Library", [&] { return std::make_unique<TFLibrary>(st); }, 3800, "Library"},
         {"Add to library", [&] { return std::make_unique<TFLibraryAdd>(doc); }, 3900, "Library"},
         {"Palette editor", [&] { return std::make_unique<TFPaletteEditor>(st); }, 4200, "Palette Editor"},
-        {"Wizard", [&] { return std::make_unique<TFWizzard>(st); }, 5100, "Step 1: choose the part of the picture"},
+        {"Wizard", [&] { return std::make_unique<TFWizzard>(st); }, 5100,
+         "Step 1: choose the part of the picture"},
         {"Update", [&] { return std::make_unique<TFUpdate>(st, *checker); }, 295, "Check for updates"},
     };
     for (const auto& r : rows) {

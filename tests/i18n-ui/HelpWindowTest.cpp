@@ -72,9 +72,10 @@ TEST_F(HelpWindowTest, PicturesOutsideTheHelpFoldersAreNotRead)
 {
     ASSERT_TRUE(QFile::link(m_dir + "/outside.png", english + "link.png"));
     const QString absolute = QUrl::fromLocalFile(m_dir + "/outside.png").toString();
-    writeFile(english + "page.html", "<!DOCTYPE html><html><body><p>Page</p>"
-              "<img src=\"pic.png\"><img src=\"../../outside.png\"><img src=\"" + absolute.toUtf8()
-              + "\"><img src=\"link.png\"></body></html>");
+    writeFile(english + "page.html",
+              "<!DOCTYPE html><html><body><p>Page</p>"
+              "<img src=\"pic.png\"><img src=\"../../outside.png\"><img src=\""
+                  + absolute.toUtf8() + "\"><img src=\"link.png\"></body></html>");
     window->browser()->setSource(QUrl::fromLocalFile(english + "page.html"));
     EXPECT_EQ(window->text().trimmed().left(4), "Page");
     EXPECT_EQ(shownPicture("pic.png").width(), 3);
@@ -102,7 +103,8 @@ TEST_F(HelpWindowTest, APageNamingADeviceShowsWithoutReadingIt)
 {
     // A picture from a device that never ends once exhausted the memory.
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), english + "zero.png"));
-    writeFile(english + "zero.html", "<!DOCTYPE html><html><body><p>Zero</p>"
+    writeFile(english + "zero.html",
+              "<!DOCTYPE html><html><body><p>Zero</p>"
               "<img src=\"file:///dev/zero\"><img src=\"zero.png\"><img src=\"/dev/zero\"></body></html>");
     QElapsedTimer clock;
     clock.start();

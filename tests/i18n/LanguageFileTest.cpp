@@ -1,11 +1,11 @@
 // Language files: decoding by byte-order mark or Windows-1252, lines, the table of a language,
 // loading a language (a file that cannot be loaded changes nothing), the Languages menu's
 // entries and the help pages of each context.
+#include "i18n/LanguageFile.h"
 #include "core/QuillError.h"
 #include "core/SettingsStore.h"
 #include "core/TStitch.h"
 #include "i18n/HelpTopics.h"
-#include "i18n/LanguageFile.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -28,9 +28,18 @@ QByteArray utf16(const QString& text, bool little)
 TEST(LanguageFile, DecodesByByteOrderMarkOrAsWindows1252)
 {
     const QString umlauts = QString::fromUtf8("Kreuzstich \u00fc \u0153 \u20ac");
-    const struct { const char* name; QByteArray bytes; bool ok; QString text; } rows[] = {
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+        bool ok;
+        QString text;
+    } rows[] = {
         {"plain ASCII", "Save\r\nOpen", true, QStringLiteral("Save\r\nOpen")},
-        {"Windows-1252 letters", "M\xfc" "ller \x9c \x80 \x85", true, QString::fromUtf8("M\u00fcller \u0153 \u20ac \u2026")},
+        {"Windows-1252 letters",
+         "M\xfc"
+         "ller \x9c \x80 \x85",
+         true, QString::fromUtf8("M\u00fcller \u0153 \u20ac \u2026")},
         {"UTF-8 with BOM", "\xEF\xBB\xBF" + umlauts.toUtf8(), true, umlauts},
         {"UTF-16 LE with BOM", utf16(umlauts, true), true, umlauts},
         {"UTF-16 BE with BOM", utf16(umlauts, false), true, umlauts},
@@ -38,8 +47,16 @@ TEST(LanguageFile, DecodesByByteOrderMarkOrAsWindows1252)
         {"only a BOM", "\xEF\xBB\xBF", true, QString()},
         {"byte undefined in Windows-1252", "Save \x81", false, {}},
         {"NUL byte in Windows-1252", QByteArray("Sa\0ve", 5), false, {}},
-        {"broken UTF-8 sequence", "\xEF\xBB\xBF" "Save \xC3(", false, {}},
-        {"UTF-8 cut in a character", "\xEF\xBB\xBF" "Save \xE2\x82", false, {}},
+        {"broken UTF-8 sequence",
+         "\xEF\xBB\xBF"
+         "Save \xC3(",
+         false,
+         {}},
+        {"UTF-8 cut in a character",
+         "\xEF\xBB\xBF"
+         "Save \xE2\x82",
+         false,
+         {}},
         {"UTF-16 of odd length", utf16(QStringLiteral("Save"), true) + 'x', false, {}},
         {"UTF-16 lone surrogate", utf16(QStringLiteral("a"), true) + QByteArray("\x00\xD8", 2), false, {}},
     };
@@ -57,7 +74,11 @@ TEST(LanguageFile, DecodesByByteOrderMarkOrAsWindows1252)
 
 TEST(LanguageFile, LineEndsAndEmptyLines)
 {
-    const struct { const char* text; QStringList lines; } rows[] = {
+    const struct
+    {
+        const char* text;
+        QStringList lines;
+    } rows[] = {
         {"", {}},
         {"a", {"a"}},
         {"a\r\n", {"a"}},
@@ -96,7 +117,10 @@ protected:
         m_ini = testsupport::currentTestPath(".ini");
         QFile::remove(m_ini);
         write("english.lang", "Save\r\nOpen\r\nPrint\r\nColors used\r\n");
-        write("deutsch.lang", "\xEF\xBB\xBF" + QString::fromUtf8("Speichern\r\n\u00d6ffnen\r\nDrucken\r\nVerwendete Farben\r\n").toUtf8());
+        write(
+            "deutsch.lang",
+            "\xEF\xBB\xBF"
+                + QString::fromUtf8("Speichern\r\n\u00d6ffnen\r\nDrucken\r\nVerwendete Farben\r\n").toUtf8());
         write("kurz.lang", "Sauver\r\nOuvrir\r\n");
         write("kaputt.lang", "Speichern \x81\r\n");
     }
@@ -143,7 +167,11 @@ TEST_F(SelectLanguageTest, AFileThatCannotBeLoadedChangesNothing)
 {
     SettingsStore store(m_ini);
     selectLanguage(st, store, "deutsch.lang");
-    const struct { const char* name; const char* message; } rows[] = {
+    const struct
+    {
+        const char* name;
+        const char* message;
+    } rows[] = {
         {"kaputt.lang", "is not valid text in its encoding"},
         {"missing.lang", "does not exist"},
     };

@@ -33,24 +33,27 @@ QMap<QString, QByteArray> fingerprint(const QString& root)
         const QString path = it.next();
         QFile f(path);
         out.insert(QDir(root).relativeFilePath(path),
-                   f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
-                                               : QByteArray("unreadable"));
+                   f.open(QIODevice::ReadOnly)
+                       ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                       : QByteArray("unreadable"));
     }
     return out;
 }
 
 void makeReadOnly(const QString& root)
 {
-    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
     QStringList paths;
     while (it.hasNext())
         paths << it.next();
     paths << root;
     for (const QString& p : paths) {
         const bool dir = QFileInfo(p).isDir();
-        QFile::setPermissions(p, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther
-                                     | (dir ? QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther
-                                            : QFileDevice::Permissions()));
+        QFile::setPermissions(
+            p,
+            QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther
+                | (dir ? QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther : QFileDevice::Permissions()));
     }
 }
 
@@ -77,7 +80,7 @@ public:
     void showMessage(const QString& text, bool) override { messages << text; }
     bool askYesNo(const QString&) override { return true; }
     Answer askYesNoCancel(const QString&) override { return Yes; }
-    void focusField(Field) override {}
+    void focusField(Field) override { }
     bool choosePaletteFile(QString& fileName, QString& name, QString& version) override
     {
         fileName = QStringLiteral("Mine.ctb");
@@ -169,8 +172,9 @@ TEST(InstalledUserData, WhatTheUserMakesLivesInTheUsersFoldersOnly)
 
         // A library motif.
         session->document().CreateNewTemplate(4, 4, st.defaultCharacters, st.defaultPalette);
-        EXPECT_NO_THROW(MotifLibrary::saveMotif(session->document(), st.libraryPath, QStringLiteral("my-motif"),
-                                                QRect(0, 0, 4, 4), QStringLiteral("Mine"), {}));
+        EXPECT_NO_THROW(MotifLibrary::saveMotif(session->document(), st.libraryPath,
+                                                QStringLiteral("my-motif"), QRect(0, 0, 4, 4),
+                                                QStringLiteral("Mine"), {}));
     }
 
     // The next session reads all of it back.

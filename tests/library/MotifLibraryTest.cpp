@@ -2,11 +2,11 @@
 // from a selection and loaded back as the floating block's clipboard, the conversion to the
 // design's palette by the nearest-colour search, damaged motifs, a missing folder, deleting
 // and the first start's copy of the shipped library.
-#include "palettes/ColorMatch.h"
+#include "library/MotifLibrary.h"
 #include "core/QuillError.h"
 #include "editing/Clipboard.h"
 #include "library/LibraryBrowser.h"
-#include "library/MotifLibrary.h"
+#include "palettes/ColorMatch.h"
 #include "support/SmallDesign.h"
 #include "support/TestSupport.h"
 
@@ -52,17 +52,23 @@ TEST(MotifLibrary, ListsTheMotifFilesOfTheFolderOnly)
     EXPECT_EQ(MotifLibrary::listMotifs(dir), (QStringList{"a.qvxp", "d.qvx"}));
     EXPECT_TRUE(MotifLibrary::listMotifs(dir + QStringLiteral("/missing")).isEmpty());
     EXPECT_TRUE(MotifLibrary::listMotifs(QString()).isEmpty());
-    EXPECT_EQ(MotifLibrary::motifPath(QStringLiteral("/lib"), QStringLiteral("a.qvxp")), QStringLiteral("/lib/a.qvxp"));
+    EXPECT_EQ(MotifLibrary::motifPath(QStringLiteral("/lib"), QStringLiteral("a.qvxp")),
+              QStringLiteral("/lib/a.qvxp"));
 }
 
 TEST(MotifLibrary, FileNameRules)
 {
-    const struct { const char* field; bool allowed; const char* file; } rows[] = {
-        {"*.qvxp", false, nullptr},          // the initial text
+    const struct
+    {
+        const char* field;
+        bool allowed;
+        const char* file;
+    } rows[] = {
+        {"*.qvxp", false, nullptr}, // the initial text
         {"my motif", true, "my motif.qvxp"},
         {"rose.qvxp", true, "rose.qvxp"},
         {"rose.QVXP", true, "rose.QVXP.qvxp"}, // the extension is compared exactly
-        {"folder/rose", true, "rose.qvxp"},   // the part after the last separator
+        {"folder/rose", true, "rose.qvxp"},    // the part after the last separator
         {"C:\\motifs\\rose", true, "rose.qvxp"},
         {"folder/", false, nullptr},
         {"", false, nullptr},
@@ -151,12 +157,16 @@ TEST(MotifLibrary, AnotherPaletteIsConvertedToTheNearestDesignColours)
 {
     // A motif drawn with palette "Other" on a yellow background, loaded into a design of the
     // small palette (red, green, white, blue) on white.
-    const struct { ColorKey motif; ColorKey expected; } rows[] = {
+    const struct
+    {
+        ColorKey motif;
+        ColorKey expected;
+    } rows[] = {
         {makeColorKey(250, 10, 10), kRed},
         {makeColorKey(10, 120, 10), kGreen},
         {makeColorKey(240, 240, 250), kWhite},
         {makeColorKey(20, 20, 200), kBlue},
-        {kBlue, kBlue},                       // a colour of the design maps to itself
+        {kBlue, kBlue}, // a colour of the design maps to itself
         {makeColorKey(200, 60, 60), kRed},
     };
     TStitch other;
@@ -307,13 +317,17 @@ TEST(MotifLibrary, TheUsersMotifsLieOverTheShippedLibrary)
                             QStringLiteral("my arrow"), {});
 
     EXPECT_EQ(MotifLibrary::listMotifs(folders),
-              (QStringList{QStringLiteral("Arrow.qvxp"), QStringLiteral("heart.qvxp"), QStringLiteral("star.qvxp")}));
-    EXPECT_EQ(MotifLibrary::readMotif(folders, QStringLiteral("heart.qvxp")).name, QStringLiteral("my heart"));
-    EXPECT_EQ(MotifLibrary::readMotif(folders, QStringLiteral("star.qvxp")).name, QStringLiteral("shipped star"));
+              (QStringList{QStringLiteral("Arrow.qvxp"), QStringLiteral("heart.qvxp"),
+                           QStringLiteral("star.qvxp")}));
+    EXPECT_EQ(MotifLibrary::readMotif(folders, QStringLiteral("heart.qvxp")).name,
+              QStringLiteral("my heart"));
+    EXPECT_EQ(MotifLibrary::readMotif(folders, QStringLiteral("star.qvxp")).name,
+              QStringLiteral("shipped star"));
 
     // Deleting the user's heart brings the shipped one back; a shipped-only motif stays.
     MotifLibrary::deleteMotif(folders, QStringLiteral("heart.qvxp"));
-    EXPECT_EQ(MotifLibrary::readMotif(folders, QStringLiteral("heart.qvxp")).name, QStringLiteral("shipped heart"));
+    EXPECT_EQ(MotifLibrary::readMotif(folders, QStringLiteral("heart.qvxp")).name,
+              QStringLiteral("shipped heart"));
     EXPECT_THROW(MotifLibrary::deleteMotif(folders, QStringLiteral("star.qvxp")), QuillError);
     EXPECT_TRUE(QFile::exists(shipped + QStringLiteral("/star.qvxp")));
     EXPECT_TRUE(QFile::exists(shipped + QStringLiteral("/heart.qvxp")));

@@ -31,8 +31,14 @@ struct ScriptedPrompts : CharactersEditorPrompts
         questions << text;
         return answer;
     }
-    QString chooseOpenFile(const QString&) override { return openPicks.isEmpty() ? QString() : openPicks.takeFirst(); }
-    QString chooseSaveFile(const QString&) override { return savePicks.isEmpty() ? QString() : savePicks.takeFirst(); }
+    QString chooseOpenFile(const QString&) override
+    {
+        return openPicks.isEmpty() ? QString() : openPicks.takeFirst();
+    }
+    QString chooseSaveFile(const QString&) override
+    {
+        return savePicks.isEmpty() ? QString() : savePicks.takeFirst();
+    }
 
     QStringList messages, questions, openPicks, savePicks;
     Answer answer = Cancel;
@@ -115,8 +121,8 @@ protected:
 TEST_F(CharactersEditorWidgetTest, ShowsANewSetWithTheDescribedControls)
 {
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Characters"));
-    for (const char* text : {"Add all >>", "Add >", "< Remove", "<< Remove all", "Move up", "Move down",
-                             "Close", "Help"})
+    for (const char* text :
+         {"Add all >>", "Add >", "< Remove", "<< Remove all", "Move up", "Move down", "Close", "Help"})
         EXPECT_NE(button(QString::fromLatin1(text)), nullptr);
     QStringList labels;
     for (QLabel* l : dialog->findChildren<QLabel*>())

@@ -1,7 +1,7 @@
 // The CMYK window driven as a user does: the grid's columns and drawing, editing a cell of the
 // last column, "OK" writing "cmyk.ini", and a write that fails.
-#include "palettes/CmykTable.h"
 #include "palettes/ui/TFCMYK.h"
+#include "palettes/CmykTable.h"
 #include "support/SmallDesign.h"
 #include "support/TestSupport.h"
 

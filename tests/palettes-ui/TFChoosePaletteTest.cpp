@@ -1,8 +1,8 @@
 // The palette list dialog driven as a user drives it: the rows and captions, the row of the
 // design's palette, the fields of save mode, the file-name rule when the field is left, and
 // the messages and result of OK.
-#include "core/TStitch.h"
 #include "palettes/ui/TFChoosePalette.h"
+#include "core/TStitch.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -66,7 +66,8 @@ protected:
         const QString folder = testsupport::tempRoot() + QStringLiteral("/choosepalette/");
         QDir(folder).removeRecursively();
         QDir().mkpath(folder);
-        write(folder + QStringLiteral("sample.ctb"), ";$NSample\r\n;$V1.0\r\n\"Black\", 310, 0, 0, 0, 12\r\n");
+        write(folder + QStringLiteral("sample.ctb"),
+              ";$NSample\r\n;$V1.0\r\n\"Black\", 310, 0, 0, 0, 12\r\n");
         write(folder + QStringLiteral("other.ctb"), ";$NOther\r\n;$V2.0\r\n");
         write(folder + QStringLiteral("plain.ctb"), ";$NPlain\r\n\r\nB5200, 255, 255, 255, 3\r\n");
         m_stitch.PalettesPath = folder;
@@ -125,8 +126,8 @@ TEST_F(TFChoosePaletteTest, ShowsCaptionsColumnsAndOneRowPerFile)
     EXPECT_EQ(list->columnWidth(0), 200);
     EXPECT_EQ(list->columnWidth(1), 100);
     EXPECT_EQ(list->selectionBehavior(), QAbstractItemView::SelectRows);
-    EXPECT_EQ(rowTexts(list), QStringList({"other.ctb|Other|2.0", "plain.ctb|Plain|",
-                                           "sample.ctb|Sample|1.0"}));
+    EXPECT_EQ(rowTexts(list),
+              QStringList({"other.ctb|Other|2.0", "plain.ctb|Plain|", "sample.ctb|Sample|1.0"}));
     EXPECT_FALSE(dlg.editPanel()->isVisible());
     EXPECT_EQ(dlg.okButton()->text(), QStringLiteral("OK"));
     EXPECT_TRUE(dlg.okButton()->isDefault());

@@ -1,13 +1,13 @@
 // The palette editor window driven as a user does: the buttons, typing into the colour
 // settings, selecting rows with the mouse, picking from a picture, saving, and the question on
 // closing; the editor state and the written file are checked after.
+#include "palettes/ui/TFPaletteEditor.h"
 #include "core/SymbolFont.h"
 #include "core/TStitch.h"
+#include "i18n/ui/THelpWindow.h"
 #include "palettes/PaletteFile.h"
 #include "palettes/ui/PickPicture.h"
-#include "palettes/ui/TFPaletteEditor.h"
 #include "support/TestSupport.h"
-#include "i18n/ui/THelpWindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -192,7 +192,8 @@ TEST_F(TFPaletteEditorTest, AddingReorderingAndSavingThroughTheButtons)
     click("BSave");
     EXPECT_EQ(prompts.listUses, 1);
     EXPECT_FALSE(dialog->button("BSave")->isEnabled());
-    EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("EPaletteFile"))->text(), QStringLiteral("Kit.ctb"));
+    EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("EPaletteFile"))->text(),
+              QStringLiteral("Kit.ctb"));
     stitch.ColorPalettes = {};
     loadPalettes(stitch);
     const ColorTable& kit = stitch.ColorPalettes.value(QStringLiteral("Kit v1.0"));

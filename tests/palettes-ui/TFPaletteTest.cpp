@@ -1,9 +1,9 @@
 // The palette pop-up on a design with the shipped DMC palette: the swatches in their colours
 // and palette order, the hatch past the end, the text of each view in the ink of its swatch,
 // the view setting, the choice of a colour and the fades.
+#include "palettes/ui/TFPalette.h"
 #include "core/PatternDocument.h"
 #include "core/TStitch.h"
-#include "palettes/ui/TFPalette.h"
 #include "session/Session.h"
 #include "support/TestSupport.h"
 
@@ -32,8 +32,7 @@ protected:
     {
         const QString settings = testsupport::tempRoot() + QStringLiteral("/tfpalette.ini");
         QFile::remove(settings);
-        m_session = std::make_unique<Session>(
-            Session::Options{settings, testsupport::shippedDataDir()});
+        m_session = std::make_unique<Session>(Session::Options{settings, testsupport::shippedDataDir()});
         m_session->initialiseWithNewDesign();
         ASSERT_EQ(stitch().colorsname(), QStringLiteral("DMC"));
         ASSERT_GT(stitch().Colors.size(), 400);
@@ -204,8 +203,8 @@ TEST_F(TFPaletteTest, EachViewDrawsItsTextInTheInkOfTheSwatch)
             const PaletteCell cell = w->popup().cell(0, 0);
             const TColorInfo info = stitch().Colors.value(cell.color);
             const QString expected = view == pvColorNumber ? info.colorID
-                : view == pvColorName ? info.colorName
-                                      : QString(stitch().chars.symbolAt(info.charID));
+                : view == pvColorName                      ? info.colorName
+                                                           : QString(stitch().chars.symbolAt(info.charID));
             EXPECT_EQ(cell.text, expected);
         }
     }

@@ -1,10 +1,10 @@
 // The change-character dialog without its window: which position a grid cell stands for,
 // which symbols are in use, when "OK" is allowed, and the design after "OK" (the colour's
 // symbol position, the positions in use, its glyphs and its colour-list entry).
+#include "palettes/ChangeCharacter.h"
 #include "core/PatternDocument.h"
 #include "core/SymbolFont.h"
 #include "core/TStitch.h"
-#include "palettes/ChangeCharacter.h"
 #include "support/TestSupport.h"
 
 #include <QSignalSpy>
@@ -68,10 +68,9 @@ TEST_F(ChangeCharacterTest, CellsStandForPositionsOfTheSymbolString)
         bool used;
     };
     const Case cases[] = {
-        {0, 0, 0, 'A', true},    {1, 0, 1, 'B', true},  {2, 0, 2, 'C', false},
-        {9, 0, 9, 'J', false},   {10, 0, 10, {}, false}, {24, 0, 24, {}, false},
-        {0, 1, 25, {}, false},   {24, 24, 624, {}, false}, {25, 0, -1, {}, false},
-        {-1, 3, -1, {}, false},
+        {0, 0, 0, 'A', true},   {1, 0, 1, 'B', true},   {2, 0, 2, 'C', false}, {9, 0, 9, 'J', false},
+        {10, 0, 10, {}, false}, {24, 0, 24, {}, false}, {0, 1, 25, {}, false}, {24, 24, 624, {}, false},
+        {25, 0, -1, {}, false}, {-1, 3, -1, {}, false},
     };
     ChangeCharacter logic(stitch);
     for (const Case& c : cases) {
@@ -99,8 +98,8 @@ TEST_F(ChangeCharacterTest, OkIsAllowedOnlyForFreeSymbolsInsideTheString)
         {0, 0, false}, // red's symbol
         {1, 0, false}, // green's and blue's symbol
         {2, 0, true},  // yellow's symbol: yellow is not used
-        {5, 0, true},  {0, 1, true}, {1, 1, false}, {4, 1, true},
-        {5, 1, false}, // position 30: past the end
+        {5, 0, true},    {0, 1, true},  {1, 1, false},
+        {4, 1, true},    {5, 1, false}, // position 30: past the end
         {24, 24, false},
     };
     ChangeCharacter logic(stitch);
@@ -180,12 +179,9 @@ TEST_F(ChangeCharacterTest, RefusedChangesLeaveTheDesignAlone)
         int position;
     };
     const Case cases[] = {
-        {"symbol in use", kRed, 1},
-        {"the colour's own symbol", kRed, 0},
-        {"past the end", kRed, 10},
-        {"negative", kRed, -1},
-        {"draw colour not used", kYellow, 5},
-        {"draw colour not in the table", makeColorKey(1, 2, 3), 5},
+        {"symbol in use", kRed, 1},           {"the colour's own symbol", kRed, 0},
+        {"past the end", kRed, 10},           {"negative", kRed, -1},
+        {"draw colour not used", kYellow, 5}, {"draw colour not in the table", makeColorKey(1, 2, 3), 5},
     };
     const ColorTable colors = stitch.Colors;
     const QList<qint32> used = stitch.chars.CharsUsed;

@@ -1,9 +1,9 @@
 // Character-set files: reading one file into the catalogue, loading a folder (unique names,
 // failing files skipped and reported), the writer and its round trip, and the shipped sets.
+#include "palettes/CharacterSetFile.h"
 #include "core/QuillError.h"
 #include "core/SymbolFont.h"
 #include "core/TStitch.h"
-#include "palettes/CharacterSetFile.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -21,7 +21,7 @@ protected:
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         folder = testsupport::tempRoot() + QStringLiteral("/chr/") + QString::fromLatin1(info->name())
-                 + QString::number(++counter);
+            + QString::number(++counter);
         QDir(folder).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(folder));
         stitch.CharactersPath = folder;
@@ -60,25 +60,32 @@ TEST_F(CharacterSetFileTest, ReadsTheFieldsOfOneFile)
 {
     const QString euro(QChar(0x20AC));
     const ReadCase cases[] = {
-        {"editor file with CR LF", "Greek\r\nSome letters\r\nKorvaldArtSymbols110,,53\r\n65\r\n160\r\n600\r\n",
-         "Greek", "Some letters", "KorvaldArtSymbols110", 0, 53, QStringLiteral("A\u00A0\u0258")},
-        {"LF line ends", "Greek\nSome letters\nKorvaldArtSymbols110,,53\n65\n160\n600\n",
-         "Greek", "Some letters", "KorvaldArtSymbols110", 0, 53, QStringLiteral("A\u00A0\u0258")},
+        {"editor file with CR LF",
+         "Greek\r\nSome letters\r\nKorvaldArtSymbols110,,53\r\n65\r\n160\r\n600\r\n", "Greek", "Some letters",
+         "KorvaldArtSymbols110", 0, 53, QStringLiteral("A\u00A0\u0258")},
+        {"LF line ends", "Greek\nSome letters\nKorvaldArtSymbols110,,53\n65\n160\n600\n", "Greek",
+         "Some letters", "KorvaldArtSymbols110", 0, 53, QStringLiteral("A\u00A0\u0258")},
         {"no final line end", "G\r\nD\r\nF,,53\r\n66", "G", "D", "F", 0, 53, "B"},
         {"only three lines", "Empty\r\n\r\nArial,,53\r\n", "Empty", "", "Arial", 0, 53, ""},
         {"third font field not a number", "S\r\nD\r\nArial,2,x\r\n65\r\n", "S", "D", "Arial", 2, 0, "A"},
         {"font line with one field", "S\r\nD\r\nArial\r\n", "S", "D", "Arial", 0, 0, ""},
-        {"quoted font name with a blank", "S\r\nD\r\n\"Courier New\",1,0\r\n", "S", "D", "Courier New", 1, 0, ""},
+        {"quoted font name with a blank", "S\r\nD\r\n\"Courier New\",1,0\r\n", "S", "D", "Courier New", 1, 0,
+         ""},
         {"codes 128..159 are Windows-1252 characters", "S\r\nD\r\nF,,53\r\n128\r\n8364\r\n159\r\n127\r\n",
          "S", "D", "F", 0, 53, euro + euro + QChar(0x0178) + QChar(0x7F)},
         {"undefined Windows-1252 byte keeps its code", "S\r\nD\r\nF,,53\r\n129\r\n", "S", "D", "F", 0, 53,
          QString(QChar(0x81))},
         {"blanks around a code", "S\r\nD\r\nF,,53\r\n 65 \r\n", "S", "D", "F", 0, 53, "A"},
-        {"8-bit name", "Gr\xFC\xDF" "e\r\nD\r\nF,,53\r\n", QStringLiteral("Grüße"), "D", "F", 0, 53, ""},
+        {"8-bit name",
+         "Gr\xFC\xDF"
+         "e\r\nD\r\nF,,53\r\n",
+         QStringLiteral("Grüße"), "D", "F", 0, 53, ""},
         // Bytes that are also valid UTF-8 are still Windows-1252 text without a byte-order mark.
         {"Windows-1252 that looks like UTF-8", "Caf\xC3\xA9\r\n\xC2\xA9 D\r\nF,,53\r\n",
          QStringLiteral("Caf\u00C3\u00A9"), QStringLiteral("\u00C2\u00A9 D"), "F", 0, 53, ""},
-        {"UTF-8 behind a byte-order mark", "\xEF\xBB\xBF" "Caf\xC3\xA9\r\nD\r\nF,,53\r\n65\r\n",
+        {"UTF-8 behind a byte-order mark",
+         "\xEF\xBB\xBF"
+         "Caf\xC3\xA9\r\nD\r\nF,,53\r\n65\r\n",
          QStringLiteral("Café"), "D", "F", 0, 53, "A"},
     };
     for (const ReadCase& c : cases) {
@@ -179,7 +186,8 @@ TEST_F(CharacterSetFileTest, WriterOutputReadsBackTheSameSet)
     ASSERT_NO_THROW(saveCharacterSetFile(path, info));
 
     const QByteArray bytes = readAll(path);
-    EXPECT_TRUE(bytes.startsWith("Mixed \xE4\xE9\r\nCodes, quotes \"and\" blanks\r\n\"Courier New\",,53\r\n65\r\n160\r\n"));
+    EXPECT_TRUE(bytes.startsWith(
+        "Mixed \xE4\xE9\r\nCodes, quotes \"and\" blanks\r\n\"Courier New\",,53\r\n65\r\n160\r\n"));
     EXPECT_TRUE(bytes.endsWith("\r\n8364\r\n"));
 
     loadCharacterSetFile(stitch, path);
@@ -223,7 +231,8 @@ TEST_F(CharacterSetFileTest, ShippedSetsLoadAndAreDrawnByTheShippedFont)
                                QStringLiteral("Quillmark Symbols")};
     ASSERT_EQ(stitch.characters.keys(), names);
 
-    const QString family = registerSymbolFontFile(dataDir + QStringLiteral("/fonts/KorvaldArtSymbols110.ttf"));
+    const QString family = registerSymbolFontFile(dataDir
+                                                  + QStringLiteral("/fonts/KorvaldArtSymbols110.ttf"));
     ASSERT_EQ(family, QStringLiteral("KorvaldArtSymbols110"));
     const QRawFont font = symbolRawFont(family, 12);
     for (const auto& [name, info] : stitch.characters) {

@@ -1,8 +1,8 @@
 // The characters editor without its window: the offered codes, every list operation with
 // several selected rows and at the ends of the lists, opening files, the save rules with the
 // file state, and the unsaved-changes question.
-#include "core/TStitch.h"
 #include "palettes/CharactersEditor.h"
+#include "core/TStitch.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -61,7 +61,7 @@ public:
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         folder = testsupport::tempRoot() + QStringLiteral("/chreditor/") + QString::fromLatin1(info->name())
-                 + QString::number(++counter);
+            + QString::number(++counter);
         QDir(folder).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(folder));
         stitch.CharactersPath = folder;
@@ -148,8 +148,8 @@ TEST_F(CharactersEditorTest, AddMovesTheSelectedRowsAndSelectsTheFollowingRow)
     struct Case
     {
         const char* what;
-        QList<int> before;       // rows of "All Characters" added first (unselected afterwards)
-        QList<int> picked;       // rows of "All Characters" selected for "Add >"
+        QList<int> before;        // rows of "All Characters" added first (unselected afterwards)
+        QList<int> picked;        // rows of "All Characters" selected for "Add >"
         QList<int> selectedCodes; // "Selected Characters" afterwards
         QList<int> selectedRows;  // its selected rows
         int allSelectedCode;      // the one selected row left in "All Characters", or -1
@@ -222,9 +222,9 @@ TEST_F(CharactersEditorTest, RemoveReturnsRowsSortedAndSelectsTheRowAtTheFirstRe
     struct Case
     {
         const char* what;
-        QList<int> picked;          // rows of "Selected Characters" [33, 34, 35, 36, 37]
-        QList<int> selectedCodes;   // afterwards
-        int selectedSelectedCode;   // the selected row left there, or -1
+        QList<int> picked;           // rows of "Selected Characters" [33, 34, 35, 36, 37]
+        QList<int> selectedCodes;    // afterwards
+        int selectedSelectedCode;    // the selected row left there, or -1
         QList<int> allSelectedCodes; // selected rows of "All Characters"
     };
     const Case cases[] = {
@@ -261,8 +261,8 @@ TEST_F(CharactersEditorTest, RemoveReturnsRowsSortedAndSelectsTheRowAtTheFirstRe
 
 TEST_F(CharactersEditorTest, AddAllAndRemoveAllKeepOrders)
 {
-    add({10, 3});       // 43, 36
-    editor->addAll();   // then every other code in ascending order
+    add({10, 3});                // 43, 36
+    editor->addAll();            // then every other code in ascending order
     QList<int> expected{36, 43}; // in the order of "All Characters"
     for (int c : range(33, 126) + range(160, 600)) {
         if (c != 43 && c != 36)
@@ -328,8 +328,16 @@ TEST_F(CharactersEditorTest, EveryEditMarksTheSetChanged)
         {"name", [](CharactersEditor& e) { e.setName(QStringLiteral("x")); }},
         {"description", [](CharactersEditor& e) { e.setDescription(QStringLiteral("x")); }},
         {"font", [](CharactersEditor& e) { e.setFontName(QStringLiteral("Arial")); }},
-        {"add", [](CharactersEditor& e) { e.setSelectedRows(All, {0}); e.addSelected(); }},
-        {"remove", [](CharactersEditor& e) { e.setSelectedRows(Sel, {0}); e.removeSelected(); }},
+        {"add",
+         [](CharactersEditor& e) {
+             e.setSelectedRows(All, {0});
+             e.addSelected();
+         }},
+        {"remove",
+         [](CharactersEditor& e) {
+             e.setSelectedRows(Sel, {0});
+             e.removeSelected();
+         }},
         {"add all", [](CharactersEditor& e) { e.addAll(); }},
         {"remove all", [](CharactersEditor& e) { e.removeAll(); }},
         {"move up", [](CharactersEditor& e) { e.moveUp(); }},
@@ -349,8 +357,9 @@ TEST_F(CharactersEditorTest, EveryEditMarksTheSetChanged)
 
 TEST_F(CharactersEditorTest, OpenReadsTheFileIntoTheLists)
 {
-    const QString file = write(QStringLiteral("greek.chr"),
-                               "Greek\r\nSome letters\r\nArial,,53\r\n65\r\n550\r\n128\r\n33\r\n65\r\n499\r\n");
+    const QString file = write(
+        QStringLiteral("greek.chr"),
+        "Greek\r\nSome letters\r\nArial,,53\r\n65\r\n550\r\n128\r\n33\r\n65\r\n499\r\n");
     prompts.openPicks << file;
     ASSERT_TRUE(editor->openClicked());
     EXPECT_EQ(prompts.openFolders, QStringList{folder});
@@ -362,8 +371,7 @@ TEST_F(CharactersEditorTest, OpenReadsTheFileIntoTheLists)
     QList<int> expectedAll = range(34, 126) + range(160, 498);
     expectedAll.removeOne(65);
     EXPECT_EQ(editor->codes(All), expectedAll);
-    EXPECT_EQ(editor->selectedCharacters(),
-              QStringLiteral("A\u0226\u20AC!A\u01F3"));
+    EXPECT_EQ(editor->selectedCharacters(), QStringLiteral("A\u0226\u20AC!A\u01F3"));
     EXPECT_TRUE(editor->file().FileSaved);
     EXPECT_TRUE(editor->file().FileNameAssigned);
     EXPECT_EQ(editor->file().FileName, file);
@@ -487,8 +495,8 @@ TEST_F(CharactersEditorTest, SaveNeedsANameAndWritesOnlyUnsavedSets)
 
 TEST_F(CharactersEditorTest, SavedFileHoldsFontAndCodesAsWritten)
 {
-    ASSERT_TRUE(editor->openFile(write(QStringLiteral("in.chr"),
-                                       "Euro\r\nD\r\nDejaVu Sans,,53\r\n128\r\n8364\r\n600\r\n")));
+    ASSERT_TRUE(editor->openFile(
+        write(QStringLiteral("in.chr"), "Euro\r\nD\r\nDejaVu Sans,,53\r\n128\r\n8364\r\n600\r\n")));
     editor->setFontName(QStringLiteral("Not Installed")); // no font selected
     editor->setSelectedRows(Sel, {2});
     editor->moveUp();
@@ -524,24 +532,36 @@ TEST_F(CharactersEditorTest, CheckAsksOnlyAboutUnsavedNonEmptySets)
         const char* what;
         std::function<void(CharactersEditorTest&)> setup;
         P::Answer answer;
-        QString typed;     // picked in the save dialog (empty: cancelled)
+        QString typed; // picked in the save dialog (empty: cancelled)
         bool expected;
         bool asked;
-        QString written;   // file written, or empty
+        QString written; // file written, or empty
     };
     const Case cases[] = {
-        {"saved set", [](auto& t) { t.composeSet(); t.editor->file().OpenFile(t.path("o.chr")); },
+        {"saved set",
+         [](auto& t) {
+             t.composeSet();
+             t.editor->file().OpenFile(t.path("o.chr"));
+         },
          P::Cancel, "", true, false, ""},
         {"empty selection", [](auto& t) { t.editor->setName("Changed"); }, P::Cancel, "", true, false, ""},
         {"cancel", [](auto& t) { t.composeSet(); }, P::Cancel, "", false, true, ""},
         {"no", [](auto& t) { t.composeSet(); }, P::No, "", true, true, ""},
-        {"yes without a name", [](auto& t) { t.composeSet(); t.editor->setName(""); }, P::Yes, "x", false, true, ""},
-        {"yes with a file name", [](auto& t) {
+        {"yes without a name",
+         [](auto& t) {
+             t.composeSet();
+             t.editor->setName("");
+         },
+         P::Yes, "x", false, true, ""},
+        {"yes with a file name",
+         [](auto& t) {
              t.composeSet();
              t.editor->file().OpenFile(t.path("assigned.chr"));
              t.editor->file().Change();
-         }, P::Yes, "", true, true, "assigned.chr"},
-        {"yes, the name taken as typed", [](auto& t) { t.composeSet(); }, P::Yes, "typed.txt", true, true, "typed.txt"},
+         },
+         P::Yes, "", true, true, "assigned.chr"},
+        {"yes, the name taken as typed", [](auto& t) { t.composeSet(); }, P::Yes, "typed.txt", true, true,
+         "typed.txt"},
         {"yes, the dialog cancelled", [](auto& t) { t.composeSet(); }, P::Yes, "", false, true, ""},
     };
     for (const Case& c : cases) {

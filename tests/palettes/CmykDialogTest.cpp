@@ -25,8 +25,16 @@ TEST(CmykDialog, RowsInPaletteOrderWithTheirValues)
     dialog.FormShow();
     const QList<TCMYKColor>& rows = dialog.rows();
     ASSERT_EQ(rows.size(), 4);
-    const struct { ColorKey color; const char* name; int id; const char* rgb; const char* cmyk;
-                   const char* newRgb; const char* newCmyk; } expected[] = {
+    const struct
+    {
+        ColorKey color;
+        const char* name;
+        int id;
+        const char* rgb;
+        const char* cmyk;
+        const char* newRgb;
+        const char* newCmyk;
+    } expected[] = {
         {kBlue, "Blue", 0, "#0000FF", "100,100,0,0", "", ""},
         {kGreen, "Green", 1, "#008000", "100,0,100,50", "", ""},
         {kWhite, "White", 2, "#FFFFFF", "0,0,0,0", "#000000", "0,0,0,100"},
@@ -51,11 +59,17 @@ TEST(CmykDialog, RowsInPaletteOrderWithTheirValues)
 
 TEST(CmykDialog, EditedTexts)
 {
-    const struct { const char* text; bool valid; int c, m, y, k; const char* newRgb; } cases[] = {
+    const struct
+    {
+        const char* text;
+        bool valid;
+        int c, m, y, k;
+        const char* newRgb;
+    } cases[] = {
         {"0,0,0,100", true, 0, 0, 0, 100, "#000000"},
         {"50,0,0,0", true, 50, 0, 0, 0, "#80FFFF"},
         {"50, 0,0 ,0", true, 50, 0, 0, 0, "#80FFFF"},
-        {"10 20 30 40", true, 10, 20, 30, 40, "#8A7A6B"},   // blanks separate too
+        {"10 20 30 40", true, 10, 20, 30, 40, "#8A7A6B"}, // blanks separate too
         {"\"5\",6,7,8", true, 5, 6, 7, 8, "#DFDDDA"},
         {"100,100,100,100", true, 100, 100, 100, 100, "#000000"},
         {"101,0,0,0", false, 0, 0, 0, 0, ""},

@@ -18,10 +18,7 @@ ColorTable tableOf(std::initializer_list<ColorKey> keys)
     return t;
 }
 
-constexpr ColorKey rgb(int r, int g, int b)
-{
-    return makeColorKey(quint32(r), quint32(g), quint32(b));
-}
+constexpr ColorKey rgb(int r, int g, int b) { return makeColorKey(quint32(r), quint32(g), quint32(b)); }
 
 } // namespace
 
@@ -45,11 +42,12 @@ TEST(ColorDistance, Values)
         // The mean is not rounded: (1 + 2) / 2 = 1.5.
         {1, 0, 0, 2, 0, 0, std::sqrt(2 + 1.5 / 256)},
         // Black to white, the largest value (below 766).
-        {0, 0, 0, 255, 255, 255, std::sqrt((2 + 127.5 / 256) * 65025 + 4 * 65025 + (2 + 127.5 / 256) * 65025)},
+        {0, 0, 0, 255, 255, 255,
+         std::sqrt((2 + 127.5 / 256) * 65025 + 4 * 65025 + (2 + 127.5 / 256) * 65025)},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.a1 << "," << c.a2 << "," << c.a3 << " / " << c.b1 << ","
-                                        << c.b2 << "," << c.b3);
+        SCOPED_TRACE(testing::Message()
+                     << c.a1 << "," << c.a2 << "," << c.a3 << " / " << c.b1 << "," << c.b2 << "," << c.b3);
         EXPECT_DOUBLE_EQ(colorDistance(c.a1, c.a2, c.a3, c.b1, c.b2, c.b3), c.expected);
     }
     EXPECT_LT(colorDistance(0, 0, 0, 255, 255, 255), 766.0);
@@ -127,10 +125,18 @@ TEST(NearestColor, FastSearchEqualsPlainScan)
         for (int q = 0; q < 400; ++q) {
             ColorKey c;
             switch (q % 4) {
-            case 0: c = rgb(channel(false), channel(false), channel(false)); break;
-            case 1: c = rgb(channel(coarse) + 30, channel(coarse) + 30, channel(coarse) + 30); break; // mid-points
-            case 2: c = palette.at(int(rng.bounded(palette.size()))).first; break;
-            default: c = rgb(channel(coarse), channel(false), channel(coarse)); break;
+            case 0:
+                c = rgb(channel(false), channel(false), channel(false));
+                break;
+            case 1:
+                c = rgb(channel(coarse) + 30, channel(coarse) + 30, channel(coarse) + 30);
+                break; // mid-points
+            case 2:
+                c = palette.at(int(rng.bounded(palette.size()))).first;
+                break;
+            default:
+                c = rgb(channel(coarse), channel(false), channel(coarse));
+                break;
             }
             QList<double> plainDeltas, fastDeltas;
             const ColorKey expected = nearestColor(c, palette, &plainDeltas);
@@ -285,8 +291,8 @@ TEST(ColorMetric, Names)
 // The perceptual searches pick the colour a person would, through the search and the scan.
 TEST(ColorMetric, SearchChoosesPerceptuallyNearest)
 {
-    const ColorTable table = tableOf({rgb(0, 0, 0), rgb(255, 255, 255), rgb(255, 0, 0), rgb(0, 128, 0),
-                                      rgb(0, 0, 200)});
+    const ColorTable table = tableOf(
+        {rgb(0, 0, 0), rgb(255, 255, 255), rgb(255, 0, 0), rgb(0, 128, 0), rgb(0, 0, 200)});
     struct Case
     {
         ColorKey c;
@@ -321,7 +327,8 @@ TEST(ColorMetric, FastSearchEqualsPlainScan)
     for (ColorMetric m : {ColorMetric::Rgb, ColorMetric::OkLab, ColorMetric::Ciede2000}) {
         const NearestColorSearch fast(table, m);
         for (int i = 0; i < 3000; ++i) {
-            const ColorKey c = i % 50 == 0 ? table.at(i % table.size()).first : ColorKey(rng.bounded(0x1000000u));
+            const ColorKey c = i % 50 == 0 ? table.at(i % table.size()).first
+                                           : ColorKey(rng.bounded(0x1000000u));
             QList<double> plainRecord, fastRecord;
             ASSERT_EQ(fast.find(c, &fastRecord), nearestColor(c, table, &plainRecord, m))
                 << std::hex << c << " metric " << int(m);

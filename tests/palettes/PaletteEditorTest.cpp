@@ -1,9 +1,9 @@
 // The palette editor below its window: adding, changing, deleting and moving colours, the
 // duplicate checks, the sort modes, the RGB field, picking from a picture, and saving with
 // the palette read back through the catalogue.
+#include "palettes/PaletteEditor.h"
 #include "core/TStitch.h"
 #include "core/TextCodec.h"
-#include "palettes/PaletteEditor.h"
 #include "palettes/PaletteFile.h"
 #include "support/TestSupport.h"
 
@@ -165,7 +165,14 @@ TEST_F(PaletteEditorTest, ANewPaletteSavedThroughTheListReadsBackThroughTheCatal
     ASSERT_TRUE(stitch.ColorPalettes.contains(QStringLiteral("Mine v2.0")));
     const ColorTable& read = stitch.ColorPalettes.value(QStringLiteral("Mine v2.0"));
     ASSERT_EQ(read.size(), 3);
-    const struct { ColorKey key; const char* name; const char* number; int symbol; int order; } expected[] = {
+    const struct
+    {
+        ColorKey key;
+        const char* name;
+        const char* number;
+        int symbol;
+        int order;
+    } expected[] = {
         {0x0000FF, "Say \"red\"", "B 5,2", 1, 0},
         {0xFFFFFF, "3865", "3865", 2, 1},
         {0x000000, "Black", "310", 0, 2},
@@ -311,13 +318,15 @@ TEST_F(PaletteEditorTest, APaletteThatCannotBeWrittenAsItReadsIsRefusedAndTheOld
     const std::vector<Case> cases = {
         {"line break in a name",
          [this](PaletteEditor&) { add(QStringLiteral("Two\nlines"), QStringLiteral("2"), 0x00FF00, 1); },
-         "The colour name \"Two lines\" holds a line break or a NUL character and cannot be written to a palette file."},
+         "The colour name \"Two lines\" holds a line break or a NUL character and cannot be written to a "
+         "palette file."},
         {"character outside Windows-1252",
          [this](PaletteEditor&) { add(QStringLiteral("Snow \u2603"), QStringLiteral("3"), 0x00FF00, 1); },
          "The colour name \"Snow \u2603\" holds characters that a palette file (Windows-1252) cannot store."},
         {"line break in a number",
          [this](PaletteEditor&) { add(QStringLiteral("Green"), QStringLiteral("4\r"), 0x00FF00, 1); },
-         "The colour number \"4 \" holds a line break or a NUL character and cannot be written to a palette file."},
+         "The colour number \"4 \" holds a line break or a NUL character and cannot be written to a palette "
+         "file."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -422,10 +431,11 @@ TEST_F(PaletteEditorTest, TheSortModesOrderTheListAndOnlyPaletteOrderMovesRows)
 TEST_F(PaletteEditorTest, ByNumberIsOneOrderWhicheverPairIsComparedFirst)
 {
     // Mixed numbers once made a cycle (2 < 10 < 1A < 2); the order must be a strict weak one.
-    QStringList numbers = {QStringLiteral("2"), QStringLiteral("10"), QStringLiteral("1A"),
-                           QStringLiteral("B5200"), QStringLiteral("-4"), QStringLiteral("007"),
-                           QStringLiteral("7"), QStringLiteral("ECRU"), QStringLiteral(""),
-                           QStringLiteral("99999999999999999999")};
+    QStringList numbers = {QStringLiteral("2"),  QStringLiteral("10"),
+                           QStringLiteral("1A"), QStringLiteral("B5200"),
+                           QStringLiteral("-4"), QStringLiteral("007"),
+                           QStringLiteral("7"),  QStringLiteral("ECRU"),
+                           QStringLiteral(""),   QStringLiteral("99999999999999999999")};
     for (const QString& a : numbers) {
         EXPECT_FALSE(PaletteEditor::numberLess(a, a)) << a.toStdString();
         for (const QString& b : numbers) {
@@ -511,12 +521,12 @@ TEST_F(PaletteEditorTest, TheRGBFieldReadsDollarAndSixHexDigits)
         ColorKey swatch; // after the change
     };
     const std::vector<Case> cases = {
-        {"$FF0000", 0x0000FF},  // red
-        {"$FF00", 0x0000FF},    // too short: ignored
-        {"$00ff80", 0x80FF00},  // lower case reads too
-        {"$GG0000", 0x80FF00},  // not hexadecimal: ignored
-        {"00FF00", 0x80FF00},   // without the dollar sign: ignored
-        {"$0000FF", 0xFF0000},  // blue
+        {"$FF0000", 0x0000FF}, // red
+        {"$FF00", 0x0000FF},   // too short: ignored
+        {"$00ff80", 0x80FF00}, // lower case reads too
+        {"$GG0000", 0x80FF00}, // not hexadecimal: ignored
+        {"00FF00", 0x80FF00},  // without the dollar sign: ignored
+        {"$0000FF", 0xFF0000}, // blue
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -555,12 +565,12 @@ TEST_F(PaletteEditorTest, PickingAveragesTheSquareInsideThePicture)
         std::optional<ColorKey> average;
     };
     const std::vector<Case> cases = {
-        {{2, 1}, 0, makeColorKey(20, 10, 100)},    // one pixel
-        {{2, 1}, 1, makeColorKey(20, 10, 100)},    // 1 div 2 = 0: still one
-        {{2, 2}, 3, makeColorKey(20, 20, 100)},    // 3 x 3 around (2, 2)
-        {{0, 0}, 3, makeColorKey(5, 5, 100)},      // only the four pixels inside count
-        {{3, 3}, 30, makeColorKey(15, 15, 100)},   // the whole picture
-        {{9, 9}, 4, std::nullopt},                 // wholly outside
+        {{2, 1}, 0, makeColorKey(20, 10, 100)},  // one pixel
+        {{2, 1}, 1, makeColorKey(20, 10, 100)},  // 1 div 2 = 0: still one
+        {{2, 2}, 3, makeColorKey(20, 20, 100)},  // 3 x 3 around (2, 2)
+        {{0, 0}, 3, makeColorKey(5, 5, 100)},    // only the four pixels inside count
+        {{3, 3}, 30, makeColorKey(15, 15, 100)}, // the whole picture
+        {{9, 9}, 4, std::nullopt},               // wholly outside
         {{-5, 0}, 2, std::nullopt},
     };
     for (const Case& c : cases) {

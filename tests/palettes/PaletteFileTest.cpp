@@ -1,10 +1,10 @@
 // Palette files: the field splitter, the catalogue reader, the editor's reader and writer, and
 // the shipped palettes.
+#include "palettes/PaletteFile.h"
 #include "core/QuillError.h"
 #include "core/TStitch.h"
 #include "core/TextCodec.h"
 #include "palettes/FieldSplit.h"
-#include "palettes/PaletteFile.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -155,7 +155,8 @@ TEST_F(PaletteFiles, CatalogueReaderBuildsEntriesFromColourLines)
         {"components modulo 256, signed symbol index",
          ";$NM\r\n;$V1\r\nA, 256, -1, 300, -5\r\nB, 511, -256, 0, 2147483647\r\nC, +7, 0, 0, -2147483648\r\n",
          "M v1",
-         {{0x2CFF00, "A", "A", -5, 0}, {0x0000FF, "B", "B", 2147483647, 1},
+         {{0x2CFF00, "A", "A", -5, 0},
+          {0x0000FF, "B", "B", 2147483647, 1},
           {0x000007, "C", "C", qint32(-2147483647 - 1), 2}}},
         {"a repeated colour key keeps the first line",
          ";$ND\r\n;$V1\r\nA, 1, 2, 3, 0\r\nB, 1, 2, 3, 1\r\nC, 4, 5, 6, 2\r\n",
@@ -166,8 +167,7 @@ TEST_F(PaletteFiles, CatalogueReaderBuildsEntriesFromColourLines)
          "Plain",
          {{0x070605, "B", "B", 8, 0}}},
         {"header only gives an empty palette", ";$NEmpty\r\n;$V3\r\n", "Empty v3", {}},
-        {"header lines lose three characters whatever they are",
-         "xyzName\r\nab;$V9\r\n", "Name v$V9", {}},
+        {"header lines lose three characters whatever they are", "xyzName\r\nab;$V9\r\n", "Name v$V9", {}},
         {"quoted names with commas, blanks and doubled quotes",
          ";$NQ\r\n;$V1\r\n\"Red, \"\"dark\"\"\", 321, 10, 20, 30, 1\r\n\"Dark Red, 100, 0, 0, 5\r\n"
          "Dark Red, 100, 0, 0, 5\r\n",
@@ -205,9 +205,11 @@ struct BadCase
 TEST_F(PaletteFiles, UnreadableFilesAreReportedWithFileAndLine)
 {
     const std::vector<BadCase> cases = {
-        {"red not a number", ";$NB\r\n;$V1\r\nA, 1, 2, 3, 4\r\nB, x, 2, 3, 4\r\n", "line 4: the red value \"x\""},
+        {"red not a number", ";$NB\r\n;$V1\r\nA, 1, 2, 3, 4\r\nB, x, 2, 3, 4\r\n",
+         "line 4: the red value \"x\""},
         {"green empty", ";$NB\r\n;$V1\r\nB, 1, , 3, 4\r\n", "line 3: the green value \"\""},
-        {"blue with a fraction", ";$NB\r\n;$V1\r\n\"N\", B, 1, 2, 3.5, 4\r\n", "line 3: the blue value \"3.5\""},
+        {"blue with a fraction", ";$NB\r\n;$V1\r\n\"N\", B, 1, 2, 3.5, 4\r\n",
+         "line 3: the blue value \"3.5\""},
         {"symbol out of 32-bit range", ";$NB\r\n;$V1\r\nB, 1, 2, 3, 2147483648\r\n",
          "line 3: the symbol value \"2147483648\""},
         {"symbol hexadecimal", ";$NB\r\n;$V1\r\nB, 1, 2, 3, $1F\r\n", "line 3: the symbol value \"$1F\""},
@@ -270,12 +272,12 @@ TEST_F(PaletteFiles, FirstFileOfANameAndVersionWinsAndABadFileDoesNotStopTheOthe
 
 TEST_F(PaletteFiles, EditorReaderKeepsEveryColourLineInFileOrder)
 {
-    const PaletteFileData data =
-        loadpalette(write("ed.ctb", ";$NEd\r\n;$V1.5\r\nA, 1, 2, 3, 0\r\nskip me\r\n\"Again\", A2, 1, 2, 3, 7\r\n"));
+    const PaletteFileData data = loadpalette(
+        write("ed.ctb", ";$NEd\r\n;$V1.5\r\nA, 1, 2, 3, 0\r\nskip me\r\n\"Again\", A2, 1, 2, 3, 7\r\n"));
     EXPECT_EQ(data.name, "Ed");
     EXPECT_EQ(data.version, "1.5");
-    EXPECT_EQ(data.colors, (QList<TColorInfo>{info({0x030201, "A", "A", 0, 0}),
-                                              info({0x030201, "Again", "A2", 7, 2})}));
+    EXPECT_EQ(data.colors,
+              (QList<TColorInfo>{info({0x030201, "A", "A", 0, 0}), info({0x030201, "Again", "A2", 7, 2})}));
 
     const PaletteFileData bare = loadpalette(write("bare.ctb", ";$NBare\r\nA, 1, 2, 3, 0\r\n"));
     EXPECT_EQ(bare.name, "Bare");
@@ -343,7 +345,8 @@ TEST_F(PaletteFiles, FailedSaveLeavesTheOldFile)
     const std::vector<std::pair<const char*, std::function<void(PaletteFileData&)>>> cases = {
         {"line break in a name", [](PaletteFileData& d) { d.colors[0].colorName = "two\nlines"; }},
         {"line break in the palette name", [](PaletteFileData& d) { d.name = "a\r\nb"; }},
-        {"character outside Windows-1252", [](PaletteFileData& d) { d.colors[0].colorID = QString::fromUtf8("Ω"); }},
+        {"character outside Windows-1252",
+         [](PaletteFileData& d) { d.colors[0].colorID = QString::fromUtf8("Ω"); }},
     };
     for (const auto& [what, change] : cases) {
         SCOPED_TRACE(what);

@@ -1,8 +1,8 @@
 // The palette list logic: the rows read from the palette folder, the file-name rule, the
 // duplicate test and the order of the OK button's checks.
+#include "palettes/PaletteList.h"
 #include "core/TStitch.h"
 #include "palettes/PaletteFile.h"
-#include "palettes/PaletteList.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -39,18 +39,20 @@ std::string show(const PaletteFileRow& r)
 
 TEST(PaletteListRead, ListsEveryPaletteFileFromItsFirstTwoLines)
 {
-    const QString folder = makeFolder(QStringLiteral("read"), {
-        {"b.ctb", ";$NSample\r\n;$V1.0\r\n\"Black\", 310, 0, 0, 0, 12\r\n"},
-        // Without ";$V" the whole second line is the version, even a colour line.
-        {"a.ctb", ";$NPlain\r\n310, 0, 0, 0, 1\r\n"},
-        // The first three characters go whatever they are; LF alone ends a line too.
-        {"C.ctb", "xyzOdd\n;$V 2 \n"},
-        {"d.ctb", ";$NOnly one line"},
-        {"e.ctb", ""},
-        {"notes.txt", ";$NNot a palette\r\n;$V1\r\n"},
-        // ";$V" anywhere in line 2 makes it a version line; its first three characters go.
-        {"f.ctb", ";$NMid\r\nab;$V3\r\n"},
-    });
+    const QString folder = makeFolder(
+        QStringLiteral("read"),
+        {
+            {"b.ctb", ";$NSample\r\n;$V1.0\r\n\"Black\", 310, 0, 0, 0, 12\r\n"},
+            // Without ";$V" the whole second line is the version, even a colour line.
+            {"a.ctb", ";$NPlain\r\n310, 0, 0, 0, 1\r\n"},
+            // The first three characters go whatever they are; LF alone ends a line too.
+            {"C.ctb", "xyzOdd\n;$V 2 \n"},
+            {"d.ctb", ";$NOnly one line"},
+            {"e.ctb", ""},
+            {"notes.txt", ";$NNot a palette\r\n;$V1\r\n"},
+            // ";$V" anywhere in line 2 makes it a version line; its first three characters go.
+            {"f.ctb", ";$NMid\r\nab;$V3\r\n"},
+        });
     const QList<PaletteFileRow> rows = readPalettes(folder);
     const std::vector<PaletteFileRow> expected = {
         {"a.ctb", "Plain", "310, 0, 0, 0, 1", false},
@@ -151,7 +153,7 @@ TEST(PaletteVersionExists, OnlyAnotherFileWithTheSameNameAndVersionCounts)
         {"sample.ctb", "Sample", "1.0", cs, false}, // saved again into its own file
         {"new.ctb", "Sample", "1.0", cs, true},
         {"other.ctb", "Sample", "1.0", cs, true},
-        {"new.ctb", "sample", "1.0", cs, false},    // names compare exactly
+        {"new.ctb", "sample", "1.0", cs, false}, // names compare exactly
         {"new.ctb", "Sample", "1.00", cs, false},
         {"new.ctb", "Sample", "", cs, false},
         {"new.ctb", "Plain", "", cs, true},
@@ -180,10 +182,11 @@ struct OkCase
 
 TEST(PaletteListOk, RunsTheChecksInOrder)
 {
-    const QString folder = makeFolder(QStringLiteral("ok"), {
-        {"sample.ctb", ";$NSample\r\n;$V1.0\r\n"},
-        {"other.ctb", ";$NOther\r\n;$V2\r\n"},
-    });
+    const QString folder = makeFolder(QStringLiteral("ok"),
+                                      {
+                                          {"sample.ctb", ";$NSample\r\n;$V1.0\r\n"},
+                                          {"other.ctb", ";$NOther\r\n;$V2\r\n"},
+                                      });
     const QList<PaletteFileRow> rows = readPalettes(folder);
     const auto cs = Qt::CaseSensitive;
     const std::vector<OkCase> cases = {

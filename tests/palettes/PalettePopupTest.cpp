@@ -1,7 +1,7 @@
 // The palette pop-up logic: the snapshot of the design colour table, the grid layout, what each
 // cell shows per view, the view setting, the choice of a colour and the fades.
-#include "core/TStitch.h"
 #include "palettes/PalettePopup.h"
+#include "core/TStitch.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,13 @@ void fillGreys(TStitch& st, int n)
 
 TEST(PalettePopupLayout, ColumnsFitTheGridWidthAndRowsHoldEveryColour)
 {
-    struct Case { int width; int colors; int columns; int rows; };
+    struct Case
+    {
+        int width;
+        int colors;
+        int columns;
+        int rows;
+    };
     const std::vector<Case> cases = {
         {26 + 11 * 65, 25, 11, 3},
         {26 + 11 * 65 - 1, 25, 10, 3},
@@ -65,15 +71,19 @@ TEST(PalettePopupLayout, EntriesFillTheGridColumnByColumn)
     PalettePopup p(st);
     p.takeSnapshot();
     p.layout(26 + 11 * 65);
-    struct Case { int column; int row; int entry; };
+    struct Case
+    {
+        int column;
+        int row;
+        int entry;
+    };
     const std::vector<Case> cases = {
-        {0, 0, 0}, {0, 2, 2}, {1, 0, 3}, {1, 2, 5}, {7, 2, 23}, {8, 0, 24},
+        {0, 0, 0},  {0, 2, 2},   {1, 0, 3},   {1, 2, 5},  {7, 2, 23},  {8, 0, 24},
         {8, 1, -1}, {10, 2, -1}, {11, 0, -1}, {0, 3, -1}, {-1, 0, -1}, {0, -1, -1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(p.entryIndex(c.column, c.row), c.entry) << c.column << "," << c.row;
-        EXPECT_EQ(p.cell(c.column, c.row).kind,
-                  c.entry < 0 ? PaletteCell::Empty : PaletteCell::Swatch);
+        EXPECT_EQ(p.cell(c.column, c.row).kind, c.entry < 0 ? PaletteCell::Empty : PaletteCell::Swatch);
     }
     // Entry 3 is the colour of palette order 3: grey 21 of the backwards table.
     EXPECT_EQ(p.cell(1, 0).color, makeColorKey(21, 21, 21));
@@ -112,7 +122,12 @@ TEST(PalettePopupCells, ShowTheTextOfTheView)
     p.takeSnapshot();
     p.layout(26 + 4 * 65); // one row: column i holds entry i
     using C = PaletteCell;
-    struct Case { int view; int column; C expected; };
+    struct Case
+    {
+        int view;
+        int column;
+        C expected;
+    };
     const std::vector<Case> cases = {
         {pvNone, 0, {C::Swatch, black, C::NoText, "", false}},
         {pvNone, 1, {C::Swatch, white, C::NoText, "", false}},
@@ -160,11 +175,15 @@ TEST(PalettePopupCells, FollowTheDesignTableAfterTheSnapshot)
 
 TEST(PalettePopupCells, InkIsWhiteUpToLightness128)
 {
-    struct Case { quint32 r, g, b; bool white; };
+    struct Case
+    {
+        quint32 r, g, b;
+        bool white;
+    };
     const std::vector<Case> cases = {
-        {0, 0, 0, true}, {128, 128, 128, true}, {129, 129, 129, false},
-        {255, 0, 0, true}, {255, 255, 2, true}, {255, 255, 3, false}, {0, 0, 255, true},
-        {2, 255, 255, true}, {3, 255, 255, false}, {255, 255, 255, false},
+        {0, 0, 0, true},      {128, 128, 128, true},  {129, 129, 129, false}, {255, 0, 0, true},
+        {255, 255, 2, true},  {255, 255, 3, false},   {0, 0, 255, true},      {2, 255, 255, true},
+        {3, 255, 255, false}, {255, 255, 255, false},
     };
     for (const Case& c : cases) {
         TStitch st;
@@ -179,7 +198,12 @@ TEST(PalettePopupCells, InkIsWhiteUpToLightness128)
 
 TEST(PalettePopupView, ComesFromAndGoesToTheSetting)
 {
-    struct Case { qint32 stored; int view; qint32 storedAfter; };
+    struct Case
+    {
+        qint32 stored;
+        int view;
+        qint32 storedAfter;
+    };
     const std::vector<Case> cases = {
         {0, 0, 0}, {3, 3, 3}, {4, 4, 4}, {5, 0, 0}, {-1, 0, 0}, {1000, 0, 0},
     };
@@ -220,7 +244,12 @@ TEST(PalettePopupText, NameHeightShrinksUntilTheTextFits)
 {
     // A measure of 3 pixels of width per pixel of height.
     const auto measure = [](int h) { return 3 * h; };
-    struct Case { int start; int maxWidth; int height; };
+    struct Case
+    {
+        int start;
+        int maxWidth;
+        int height;
+    };
     const std::vector<Case> cases = {
         {18, 64, 18}, {18, 54, 18}, {18, 53, 17}, {18, 30, 10}, {18, 3, 1}, {18, 0, 1}, {0, 64, 1},
     };

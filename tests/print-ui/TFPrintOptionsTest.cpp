@@ -1,11 +1,11 @@
 // The print dialog driven as a user does: opened from the main window with Ctrl+P, the
 // thumbnail map, export of picture files (with the question before replacing files), the
 // controls' rules, the product mode, and printing into a PDF printer.
+#include "print/ui/TFPrintOptions.h"
 #include "app/MainWindow.h"
 #include "app/ModalScript.h"
 #include "core/PatternDocument.h"
 #include "print/ui/TFPrintInProgress.h"
-#include "print/ui/TFPrintOptions.h"
 #include "session/Session.h"
 #include "support/TestSupport.h"
 
@@ -16,8 +16,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -69,10 +69,7 @@ void chooseImageType(TFPrintOptions* d, TExportType type)
     emit box->activated(i);
 }
 
-QStringList filesIn(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::Files, QDir::Name);
-}
+QStringList filesIn(const QString& folder) { return QDir(folder).entryList(QDir::Files, QDir::Name); }
 
 int pdfPages(const QString& path)
 {
@@ -94,8 +91,8 @@ QList<PdfWord> pdfWords(const QString& path, int page)
 {
     QProcess p;
     p.start(QStringLiteral("pdftotext"),
-            {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-             QString::number(page), QStringLiteral("-bbox"), path, QStringLiteral("-")});
+            {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
+             QStringLiteral("-bbox"), path, QStringLiteral("-")});
     EXPECT_TRUE(p.waitForFinished(30000));
     const QString xml = QString::fromUtf8(p.readAllStandardOutput());
     static const QRegularExpression word(
@@ -135,25 +132,25 @@ TEST_F(TFPrintOptionsTest, CtrlPOpensTheDialogThatExportsPngFiles)
     bool sawMap = false;
     const QString folder = m_folder;
     ModalScript script({[&](QWidget* dw) {
-                            auto* d = qobject_cast<TFPrintOptions*>(dw);
-                            ASSERT_NE(d, nullptr);
-                            EXPECT_EQ(d->windowTitle(), QStringLiteral("Print"));
-                            // The map shows the pages of a printer page.
-                            sawMap = hasColour(d->thumbnailMap());
-                            child<QRadioButton>(d, "RExportToJPEG")->click();
-                            EXPECT_TRUE(child<QWidget>(d, "GroupFile")->isEnabled());
-                            EXPECT_FALSE(child<QWidget>(d, "GroupPrinter")->isEnabled());
-                            chooseImageType(d, etPNG);
-                            EXPECT_FALSE(child<QSpinBox>(d, "UpDownJPEGQuality")->isEnabled());
-                            child<QLineEdit>(d, "EPath")->setText(folder);
-                            pages = d->model().preview.pageNumber;
-                            EXPECT_TRUE(hasColour(d->thumbnailMap()));
-                            child<QPushButton>(d, "ButtonPrint")->click();
-                            written = d->writtenFiles();
-                            EXPECT_TRUE(d->isEnabled());
-                            EXPECT_FALSE(d->progressWindow()->isVisible());
-                            d->reject();
-                        }});
+        auto* d = qobject_cast<TFPrintOptions*>(dw);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Print"));
+        // The map shows the pages of a printer page.
+        sawMap = hasColour(d->thumbnailMap());
+        child<QRadioButton>(d, "RExportToJPEG")->click();
+        EXPECT_TRUE(child<QWidget>(d, "GroupFile")->isEnabled());
+        EXPECT_FALSE(child<QWidget>(d, "GroupPrinter")->isEnabled());
+        chooseImageType(d, etPNG);
+        EXPECT_FALSE(child<QSpinBox>(d, "UpDownJPEGQuality")->isEnabled());
+        child<QLineEdit>(d, "EPath")->setText(folder);
+        pages = d->model().preview.pageNumber;
+        EXPECT_TRUE(hasColour(d->thumbnailMap()));
+        child<QPushButton>(d, "ButtonPrint")->click();
+        written = d->writtenFiles();
+        EXPECT_TRUE(d->isEnabled());
+        EXPECT_FALSE(d->progressWindow()->isVisible());
+        d->reject();
+    }});
     QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier);
     EXPECT_TRUE(script.done());
     EXPECT_EQ(script.unexpected, 0) << script.titles.join(',').toStdString();
@@ -234,7 +231,12 @@ TEST_F(DialogFixture, InvalidNameOrFolderWritesNothing)
 {
     dialog->prepare(session->document());
     exportTo(etPNG);
-    const struct { const char* name; const char* folder; const char* message; } rows[] = {
+    const struct
+    {
+        const char* name;
+        const char* folder;
+        const char* message;
+    } rows[] = {
         {"Girl:_#.png", nullptr, "Filename is not valid"},
         {"Gi\\rl_#.png", nullptr, "Filename is not valid"},
         {"", nullptr, "Filename is not valid"},
@@ -303,9 +305,8 @@ TEST_F(DialogFixture, ControlsFollowTheRules)
     QStyleOptionSpinBox opt;
     opt.initFrom(gridX);
     opt.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
-    const QPoint up = gridX->style()
-                          ->subControlRect(QStyle::CC_SpinBox, &opt, QStyle::SC_SpinBoxUp, gridX)
-                          .center();
+    const QPoint up =
+        gridX->style()->subControlRect(QStyle::CC_SpinBox, &opt, QStyle::SC_SpinBoxUp, gridX).center();
     gridX->setValue(300);
     EXPECT_EQ(gridX->singleStep(), 1);
     QTest::mousePress(gridX, Qt::LeftButton, {}, up);
@@ -331,19 +332,18 @@ TEST_F(DialogFixture, ProductModeHidesStitchOptionsThatKeepTheirValues)
 {
     dialog->prepare(session->document());
     dialog->show();
-    const struct { const char* name; bool visible; bool checked; } rows[] = {
-        {"CheckBoxReal", false, false},
-        {"CheckBoxBackStitchesSeparate", false, false},
-        {"CheckBoxStitchList", false, false},
-        {"CheckBoxBackStitches", false, true},
-        {"CheckBoxRhodes", false, true},
-        {"CheckBoxBackSymbol", false, true},
-        {"CheckBoxBorder", true, true},
-        {"LegendSize", true, true},
-        {"CheckBoxDesign", true, true},
-        {"CheckBoxLegend", true, true},
-        {"CheckBoxTitle", true, false},
-        {"CheckBoxPrintGrid", true, true},
+    const struct
+    {
+        const char* name;
+        bool visible;
+        bool checked;
+    } rows[] = {
+        {"CheckBoxReal", false, false},       {"CheckBoxBackStitchesSeparate", false, false},
+        {"CheckBoxStitchList", false, false}, {"CheckBoxBackStitches", false, true},
+        {"CheckBoxRhodes", false, true},      {"CheckBoxBackSymbol", false, true},
+        {"CheckBoxBorder", true, true},       {"LegendSize", true, true},
+        {"CheckBoxDesign", true, true},       {"CheckBoxLegend", true, true},
+        {"CheckBoxTitle", true, false},       {"CheckBoxPrintGrid", true, true},
     };
     for (const auto& r : rows) {
         auto* box = child<QCheckBox>(dialog.get(), r.name);
@@ -366,15 +366,19 @@ TEST_F(DialogFixture, PrintingIntoAPdfPrinterWritesEveryPageOfTheTable)
     QFile::remove(pdf);
     dialog->printer().setOutputFormat(QPrinter::PdfFormat);
     dialog->printer().setOutputFileName(pdf);
-    const struct { const char* what; TFormat format; bool title; } rows[] = {
+    const struct
+    {
+        const char* what;
+        TFormat format;
+        bool title;
+    } rows[] = {
         {"portrait", fPortrait, false},
         {"landscape with title page", fLandscape, true},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
         dialog->prepare(session->document());
-        child<QRadioButton>(dialog.get(), r.format == fLandscape ? "RadioButton3" : "RadioButton2")
-            ->click();
+        child<QRadioButton>(dialog.get(), r.format == fLandscape ? "RadioButton3" : "RadioButton2")->click();
         if (r.title != dialog->model().options.title)
             child<QCheckBox>(dialog.get(), "CheckBoxTitle")->click();
         const TPreview& p = dialog->model().preview;
@@ -448,8 +452,8 @@ TEST_F(DialogFixture, APdfPrinterGivesThePagesOfThePdfExport)
         for (int i = 0; i < a.size(); ++i) {
             EXPECT_EQ(a[i].text, b[i].text) << i;
             EXPECT_LT((a[i].at - b[i].at).manhattanLength(), 1.0)
-                << a[i].text.toStdString() << " at " << a[i].at.x() << "," << a[i].at.y()
-                << " and " << b[i].at.x() << "," << b[i].at.y();
+                << a[i].text.toStdString() << " at " << a[i].at.x() << "," << a[i].at.y() << " and "
+                << b[i].at.x() << "," << b[i].at.y();
         }
     }
 }
@@ -494,8 +498,11 @@ TEST_F(DialogFixture, ProgressShowsThePageOfAll)
     TFPrintInProgress* progress = dialog->progressWindow();
     EXPECT_EQ(progress->windowTitle(), QStringLiteral("Print In Progress"));
     EXPECT_TRUE(progress->windowFlags() & Qt::WindowStaysOnTopHint);
-    const struct { int pages, done; const char* label; } rows[] = {
-        {12, 0, "Page 1/12"}, {12, 4, "Page 5/12"}, {12, 12, "Page 12/12"}, {1, 0, "Page 1/1"}};
+    const struct
+    {
+        int pages, done;
+        const char* label;
+    } rows[] = {{12, 0, "Page 1/12"}, {12, 4, "Page 5/12"}, {12, 12, "Page 12/12"}, {1, 0, "Page 1/1"}};
     for (const auto& r : rows) {
         progress->start(r.pages);
         progress->setPage(r.done);

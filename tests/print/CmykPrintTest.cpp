@@ -48,7 +48,11 @@ struct CmykPrintTest : ::testing::Test
 TEST_F(CmykPrintTest, CellFillsTakeTheTableColourOnlyWithTheOption)
 {
     // Cell (3, 2) covers page pixels 120..139 x 200..219, cell (4, 2) the 20 pixels right of it.
-    const struct { bool cmyk; QRgb red, blue; } cases[] = {
+    const struct
+    {
+        bool cmyk;
+        QRgb red, blue;
+    } cases[] = {
         {false, qRgb(255, 0, 0), qRgb(0, 0, 255)},
         {true, qRgb(128, 255, 255), qRgb(0, 0, 255)},
     };

@@ -8,8 +8,8 @@
 #include "session/Session.h"
 
 #include <QDir>
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QJsonDocument>
@@ -34,8 +34,8 @@ protected:
         s_dir = new QTemporaryDir;
         // A 60 x 40 design of six colours from the shipped sample: four export pages of chart
         // and a key page.
-        const CliRun r = cli({"convert", testsupport::shippedDataDir() + "/samples/chelsea.png",
-                              "-o", design(), "--size", "60", "--colors", "6"});
+        const CliRun r = cli({"convert", testsupport::shippedDataDir() + "/samples/chelsea.png", "-o",
+                              design(), "--size", "60", "--colors", "6"});
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     }
     static void TearDownTestSuite()
@@ -50,8 +50,8 @@ protected:
 
     static CliRun cli(const QStringList& args, std::function<void()> inChild = {})
     {
-        return testsupport::runCli(QStringLiteral(QUILLMARK_CLI), s_dir->filePath("settings.ini"),
-                                   args, 120000, std::move(inChild));
+        return testsupport::runCli(QStringLiteral(QUILLMARK_CLI), s_dir->filePath("settings.ini"), args,
+                                   120000, std::move(inChild));
     }
 
     static int pageNumber(const QStringList& options)
@@ -122,9 +122,8 @@ TEST_F(ExportCliTest, PicturesOfThePageSizeWithTheExportNames)
         const int expected = c.options.isEmpty() ? pages : pageNumber(QStringList{"--export"} + c.options);
         ASSERT_EQ(written.size(), expected) << c.type;
         for (int i = 0; i < written.size(); ++i) {
-            const QString name = QStringLiteral("Girl_%1.%2")
-                                     .arg(i + 1, digits, 10, QLatin1Char('0'))
-                                     .arg(c.type);
+            const QString name =
+                QStringLiteral("Girl_%1.%2").arg(i + 1, digits, 10, QLatin1Char('0')).arg(c.type);
             EXPECT_EQ(written[i], folder + "/" + name);
             QImageReader reader(written[i]);
             EXPECT_EQ(reader.format(), c.format);
@@ -150,8 +149,7 @@ TEST_F(ExportCliTest, OnePdfWhoseTextHoldsTheSymbols)
     if (!havePoppler())
         GTEST_SKIP() << "pdftotext and pdfinfo are not installed";
     const QString info = tool("pdfinfo", {pdf});
-    EXPECT_TRUE(info.contains(QRegularExpression(
-        QStringLiteral("Pages:\\s+%1\\n").arg(pageNumber({})))))
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pageNumber({})))))
         << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts")))
         << info.toStdString();
@@ -225,10 +223,11 @@ TEST_F(ExportCliTest, ExitCodesOfWrongUseAndFailures)
         {"paper for pictures", {"export", design(), "-o", out("x"), "--paper", "a3"}, 1, "--paper"},
         {"unreadable design", {"export", out("missing.qvxp"), "-o", out("x")}, 2, ""},
         {"broken design", {"export", out("broken.qvxp"), "-o", out("x")}, 2, ""},
-        {"folder below a file", {"export", design(), "-o", out("file/x"), "--type", "png"}, 2,
+        {"folder below a file",
+         {"export", design(), "-o", out("file/x"), "--type", "png"},
+         2,
          "Foldername is not valid"},
-        {"name not valid", {"export", colon, "-o", out("x"), "--type", "png"}, 2,
-         "Filename is not valid"},
+        {"name not valid", {"export", colon, "-o", out("x"), "--type", "png"}, 2, "Filename is not valid"},
         {"pdf below a file", {"export", design(), "-o", out("file/x.pdf")}, 2, ""},
     };
     for (const auto& c : cases) {
@@ -263,10 +262,12 @@ TEST_F(ExportCliTest, PdfPagesFollowThePaperOptions)
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
         const QString info = tool("pdfinfo", {pdf});
         EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+") + c.pageSize)))
-            << c.options.join(' ').toStdString() << "\n" << info.toStdString();
-        EXPECT_TRUE(info.contains(QRegularExpression(
-            QStringLiteral("Pages:\\s+%1\\n").arg(pageNumber(c.options)))))
-            << c.options.join(' ').toStdString() << "\n" << info.toStdString();
+            << c.options.join(' ').toStdString() << "\n"
+            << info.toStdString();
+        EXPECT_TRUE(
+            info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pageNumber(c.options)))))
+            << c.options.join(' ').toStdString() << "\n"
+            << info.toStdString();
     }
 }
 
@@ -362,7 +363,7 @@ TEST_F(ExportCliTest, TheTypeFollowsTheExtensionOfThePath)
         const char* what;
         QStringList args;
         int exitCode;
-        QStringList written;  // relative to the output folder
+        QStringList written; // relative to the output folder
         const char* message;
     } cases[] = {
         {"png by its extension", {"-o", "page.png"}, 0, {"page_1.png", "page_5.png"}, ""},
@@ -406,15 +407,20 @@ TEST_F(ExportCliTest, RefusalsNameWhatIsWrong)
         QStringList args;
         QString message;
     } cases[] = {
-        {"a PDF path that is a folder", {"-o", out("folder"), "--type", "pdf"},
+        {"a PDF path that is a folder",
+         {"-o", out("folder"), "--type", "pdf"},
          QString("Cannot write the PDF file \"%1\": it is a folder.").arg(out("folder"))},
-        {"a .pdf folder", {"-o", out("folder.pdf")},
+        {"a .pdf folder",
+         {"-o", out("folder.pdf")},
          QString("Cannot write the PDF file \"%1\": it is a folder.").arg(out("folder.pdf"))},
-        {"a folder below a file", {"-o", out("file/x"), "--type", "png"},
+        {"a folder below a file",
+         {"-o", out("file/x"), "--type", "png"},
          QString("Foldername is not valid: %1").arg(out("file/x"))},
-        {"pages no cell fits on", {"-o", out("grid"), "--export", "--grid", "1000"},
+        {"pages no cell fits on",
+         {"-o", out("grid"), "--export", "--grid", "1000"},
          "A page cannot hold one cell of the chart."},
-        {"pages below their title", {"-o", out("tiny"), "--export", "--width", "30", "--height", "30"},
+        {"pages below their title",
+         {"-o", out("tiny"), "--export", "--width", "30", "--height", "30"},
          "A page cannot hold one cell of the chart."},
     };
     for (const auto& c : cases) {
@@ -434,8 +440,8 @@ TEST_F(ExportCliTest, APageLargerThanTheMemoryIsRefusedAtOnce)
 {
     QElapsedTimer timer;
     timer.start();
-    const CliRun r = cli({"export", design(), "-o", out("huge"), "--type", "png", "--export",
-                          "--width", "32767", "--height", "32767"},
+    const CliRun r = cli({"export", design(), "-o", out("huge"), "--type", "png", "--export", "--width",
+                          "32767", "--height", "32767"},
                          [] {
                              // An address space of 3 GB: a 32767 x 32767 page needs 4 GB alone.
                              rlimit limit{};

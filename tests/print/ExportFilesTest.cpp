@@ -62,8 +62,8 @@ TEST(ExportFileNames, GoIntoTheFolder)
 
 TEST(ExportFileNames, RefusesTheCharactersNoFileNameMayHold)
 {
-    for (const char* bad : {"a\"b#.png", "a*#.png", "a/b#.png", "C:#.png", "a<#.png", "a>#.png",
-                            "a?#.png", "a\\b#.png", "a|#.png", "", "   "})
+    for (const char* bad : {"a\"b#.png", "a*#.png", "a/b#.png", "C:#.png", "a<#.png", "a>#.png", "a?#.png",
+                            "a\\b#.png", "a|#.png", "", "   "})
         EXPECT_EQ(checkExportFileName(bad), kFilenameNotValid) << bad;
     for (const char* good : {"Girl_#.png", "a b #.jpeg", "Mädchen_#.PNG", "#", "no-hash.bmp"})
         EXPECT_EQ(checkExportFileName(QString::fromUtf8(good)), QString()) << good;
@@ -77,12 +77,9 @@ TEST(ExportFileNames, DefaultFileNameFromTheDesignFile)
         TExportType type;
         const char* expected;
     } cases[] = {
-        {"/home/u/Girl.qvxp", etJPEG, "Girl_#.JPEG"},
-        {"/home/u/Girl.qvxp", etBMP, "Girl_#.BMP"},
-        {"/home/u/Girl.qvxp", etPNG, "Girl_#.PNG"},
-        {"/home/u/my.girl.qvxp", etPNG, "my.girl_#.PNG"},
-        {"/home/u/Girl", etJPEG, "_#Girl.JPEG"},
-        {"/home/u/Girl.qvxp", etPDF, "Girl.pdf"},
+        {"/home/u/Girl.qvxp", etJPEG, "Girl_#.JPEG"}, {"/home/u/Girl.qvxp", etBMP, "Girl_#.BMP"},
+        {"/home/u/Girl.qvxp", etPNG, "Girl_#.PNG"},   {"/home/u/my.girl.qvxp", etPNG, "my.girl_#.PNG"},
+        {"/home/u/Girl", etJPEG, "_#Girl.JPEG"},      {"/home/u/Girl.qvxp", etPDF, "Girl.pdf"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(defaultExportFileName(c.design, c.type), c.expected) << c.design;
@@ -156,8 +153,7 @@ protected:
     // Every entry of a folder, hidden ones included.
     static QStringList entries(const QString& folder)
     {
-        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                                      QDir::Name);
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     }
     QTemporaryDir m_dir;
 };
@@ -176,8 +172,9 @@ TEST_F(ExportWriterTest, WritesReadablePicturesOfEveryTypeIntoANewFolder)
         writer.add(page(qRgb(0, 0, 255)));
         const QStringList written = writer.commit(false);
         ASSERT_EQ(written.size(), 2);
-        EXPECT_EQ(entries(folder), (QStringList{QStringLiteral("Girl_1") + exportTypeExtension(c.type),
-                                                QStringLiteral("Girl_2") + exportTypeExtension(c.type)}));
+        EXPECT_EQ(entries(folder),
+                  (QStringList{QStringLiteral("Girl_1") + exportTypeExtension(c.type),
+                               QStringLiteral("Girl_2") + exportTypeExtension(c.type)}));
         for (int i = 0; i < 2; ++i) {
             QImageReader reader(written[i]);
             EXPECT_EQ(reader.format(), c.format) << written[i].toStdString();
@@ -232,8 +229,7 @@ TEST_F(ExportWriterTest, RefusesToReplaceAnExistingFileUnlessAsked)
     old.write("keep me");
     old.close();
 
-    EXPECT_EQ(existingFiles(exportFileNames(folder, "p#.png", etPNG, 3)),
-              QStringList{folder + "/p2.png"});
+    EXPECT_EQ(existingFiles(exportFileNames(folder, "p#.png", etPNG, 3)), QStringList{folder + "/p2.png"});
     {
         ExportPictureWriter writer(folder, "p#.png", etPNG, 70);
         for (int i = 0; i < 3; ++i)

@@ -69,9 +69,10 @@ TEST_F(ExtraPagesTest, StitchStepsListHasRowHeadingsColourRunsAndBackgroundRuns)
     steps = buildStitchSteps(design.doc);
     opt.stitchList = true;
     const Recorded r = record([](PagePainter& p) { p.drawStitchSteps(); });
-    EXPECT_EQ(r.strings(), (QStringList{"Stitch Steps List", "1. row", "6 x [", "] Red", "2. row",
-                                        "6 x BackGround", "3. row", "2 x BackGround", "1 x [",
-                                        "] Green", "3 x BackGround", "4. row", "6 x BackGround"}));
+    EXPECT_EQ(
+        r.strings(),
+        (QStringList{"Stitch Steps List", "1. row", "6 x [", "] Red", "2. row", "6 x BackGround", "3. row",
+                     "2 x BackGround", "1 x [", "] Green", "3 x BackGround", "4. row", "6 x BackGround"}));
     EXPECT_EQ(r.page, 0);
 }
 
@@ -113,8 +114,7 @@ TEST_F(ExtraPagesTest, StitchStepsFillTheLayoutsListPagesAndStayOnTheUsablePage)
         in.height = 1;
         v = TPreview();
         v.calc(opt, in);
-        const int perPage = (v.pagewidth / v.keyWidthPx)
-            * ((v.pageheight - v.titleHeightPx) / v.keyHeightPx);
+        const int perPage = (v.pagewidth / v.keyWidthPx) * ((v.pageheight - v.titleHeightPx) / v.keyHeightPx);
         // Empty rows give two lines each (heading and background run); with the layout's
         // one line to spare, H + 2H + 1 lines fill two pages exactly or nearly.
         const int rows = (2 * perPage - 1) / 2;
@@ -223,8 +223,7 @@ TEST_F(ExtraPagesTest, AFullLabelSheetLiesOnThePage)
         const QRect page(0, 0, v.pagewidthReal, v.pageheightReal);
         for (int row = 0; row < 27; ++row)
             for (int col = 0; col < 10; ++col)
-                EXPECT_TRUE(page.contains(labelRect(design.stitch, scale, row, col)))
-                    << row << "," << col;
+                EXPECT_TRUE(page.contains(labelRect(design.stitch, scale, row, col))) << row << "," << col;
         // Every label's texts are drawn on the page.
         opt.labels = true;
         keys.clear();
@@ -277,8 +276,9 @@ TEST_F(ExtraPagesTest, TitlePageShowsHeadingPictureTitleCommentFileAndSubtitle)
     for (int x = 0; x < 6; ++x)
         design.doc.updatePixel(x, 1, kBlue, false);
     const Recorded r = record([](PagePainter& p) { p.drawTitlePage(); });
-    EXPECT_EQ(r.strings(), (QStringList{"Design", "Rose", "one", "two", "three", "rose.qvxp",
-                                        "Created with KORVALD Quillmark"}));
+    EXPECT_EQ(r.strings(),
+              (QStringList{"Design", "Rose", "one", "two", "three", "rose.qvxp",
+                           "Created with KORVALD Quillmark"}));
     design.stitch.comment.clear();
     EXPECT_EQ(record([](PagePainter& p) { p.drawTitlePage(); }).strings().size(), 4);
 
@@ -345,9 +345,9 @@ TEST_F(ExtraPagesTest, InformationPageWritesTheBookInformationAsText)
     for (const QString& l : lines)
         if (!l.trimmed().isEmpty())
             trimmed.append(l.trimmed());
-    EXPECT_EQ(trimmed, (QStringList{"Info", "Stitched by Anna in winter.",
-                                    "Created with KORVALD Quillmark",
-                                    "https://quillmark.example.org"}));
+    EXPECT_EQ(trimmed,
+              (QStringList{"Info", "Stitched by Anna in winter.", "Created with KORVALD Quillmark",
+                           "https://quillmark.example.org"}));
 }
 
 } // namespace

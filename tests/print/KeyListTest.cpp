@@ -45,7 +45,7 @@ TEST(KeyList, CrossEntriesThenBackEntriesWithTheirCounts)
     TFrenchKnot knot;
     knot.Center = QPoint(2, 2);
     knot.Color = kBlue;
-    d.doc.frenchKnotAdd(knot, false);              // five units
+    d.doc.frenchKnotAdd(knot, false);                         // five units
     d.doc.backStitchesAdd(stitch(0, 0, 4, 0, kRed), false);   // 4
     d.doc.backStitchesAdd(stitch(0, 0, 3, 3, kWhite), false); // floor(4.24) = 4
     d.doc.backStitchesAdd(stitch(0, 0, 0, 2, kRed), false);   // 2
@@ -61,10 +61,8 @@ TEST(KeyList, CrossEntriesThenBackEntriesWithTheirCounts)
         const char* name;
         ColorKey ink;
     } expected[] = {
-        {kRed, ctCross, 3, "Red", 0x00FFFFFF},
-        {kGreen, ctCross, 1, "Green", 0x00FFFFFF},
-        {kBlue, ctCross, 6, "Blue", 0x00FFFFFF},
-        {kRed, ctBack, 6, "Red", 0x00FFFFFF},
+        {kRed, ctCross, 3, "Red", 0x00FFFFFF},   {kGreen, ctCross, 1, "Green", 0x00FFFFFF},
+        {kBlue, ctCross, 6, "Blue", 0x00FFFFFF}, {kRed, ctBack, 6, "Red", 0x00FFFFFF},
         {kWhite, ctBack, 7, "White", 0},
     };
     ASSERT_EQ(keys.size(), std::size(expected));
@@ -103,15 +101,12 @@ TEST(KeyList, AmountsAndBags)
         qint32 bagSize;
         qint64 amount, bags;
     } cases[] = {
-        {ctCross, 450, 0.01, 0.5, 0, 200, 450, 3},
-        {ctCross, 400, 0.01, 0.5, 0, 200, 400, 2},
-        {ctCross, 401, 0.01, 0.5, 0, 200, 401, 3},
-        {ctCross, 1, 0.01, 0.5, 0, 200, 1, 1},
-        {ctCross, 10, 0.25, 0.01, 1.5, 200, 400, 2},   // 250 + 150
-        {ctBack, 10, 0.01, 0.25, 0, 100, 250, 3},
-        {ctBack, 3, 0.01, 0.004, 0, 200, 1, 1},        // 1.2 shows as 1
-        {ctBack, 1, 0.01, 0.006, 0, 200, 1, 1},        // 0.6 shows as 1
-        {ctCross, 5, 0.01, 0.01, 0, 0, 5, 0},          // no bag size: no bags
+        {ctCross, 450, 0.01, 0.5, 0, 200, 450, 3},   {ctCross, 400, 0.01, 0.5, 0, 200, 400, 2},
+        {ctCross, 401, 0.01, 0.5, 0, 200, 401, 3},   {ctCross, 1, 0.01, 0.5, 0, 200, 1, 1},
+        {ctCross, 10, 0.25, 0.01, 1.5, 200, 400, 2},                                         // 250 + 150
+        {ctBack, 10, 0.01, 0.25, 0, 100, 250, 3},    {ctBack, 3, 0.01, 0.004, 0, 200, 1, 1}, // 1.2 shows as 1
+        {ctBack, 1, 0.01, 0.006, 0, 200, 1, 1},                                              // 0.6 shows as 1
+        {ctCross, 5, 0.01, 0.01, 0, 0, 5, 0}, // no bag size: no bags
     };
     for (const Case& c : cases) {
         TStitch st;
@@ -185,7 +180,7 @@ TEST(StitchSteps, RowsCutIntoRunsOfOneColour)
     for (int x = 0; x < 5; ++x)
         d.doc.updatePixel(x, 0, kRed, false); // row 1: one run of red
     // row 2: empty
-    d.doc.updatePixel(0, 2, kBlue, false);    // row 3: blue, 2 background, 2 green
+    d.doc.updatePixel(0, 2, kBlue, false); // row 3: blue, 2 background, 2 green
     d.doc.updatePixel(3, 2, kGreen, false);
     d.doc.updatePixel(4, 2, kGreen, false);
     d.doc.CalcColorUsage();
@@ -198,11 +193,8 @@ TEST(StitchSteps, RowsCutIntoRunsOfOneColour)
         const char* name;
         ColorKey symbolOf;
     } expected[] = {
-        {1, 5, false, "Red", kRed},
-        {2, 5, true, "Red", kRed}, // background keeps the name before it
-        {3, 1, false, "Blue", kBlue},
-        {3, 2, true, "Blue", kBlue},
-        {3, 2, false, "Green", kGreen},
+        {1, 5, false, "Red", kRed},   {2, 5, true, "Red", kRed}, // background keeps the name before it
+        {3, 1, false, "Blue", kBlue}, {3, 2, true, "Blue", kBlue}, {3, 2, false, "Green", kGreen},
     };
     ASSERT_EQ(steps.size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {
@@ -256,11 +248,13 @@ TEST(KeyList, LayoutInputFromTheDesignAndTheSettings)
     EXPECT_TRUE(in.knittingMode);
     EXPECT_EQ(in.keyCount, 3);
     EXPECT_EQ(in.stitchListLength, 5);
-    EXPECT_EQ(std::tie(in.thickLines, in.mediumLines, in.thinLines, in.backstitchLines), std::tuple(51, 21, 2, 61));
+    EXPECT_EQ(std::tie(in.thickLines, in.mediumLines, in.thinLines, in.backstitchLines),
+              std::tuple(51, 21, 2, 61));
     EXPECT_EQ(in.symbolSize, 90);
     EXPECT_EQ(in.legendDistance, 7);
     EXPECT_EQ(std::tie(in.labelGridHor, in.labelGridVert), std::tuple(3, 8));
-    EXPECT_EQ(std::tie(in.borderLeft, in.borderTop, in.borderRight, in.borderBottom), std::tuple(11, 12, 13, 14));
+    EXPECT_EQ(std::tie(in.borderLeft, in.borderTop, in.borderRight, in.borderBottom),
+              std::tuple(11, 12, 13, 14));
     EXPECT_EQ(std::tie(in.jpegWidth, in.jpegHeight, in.jpegGrid), std::tuple(640, 480, 16));
 
     // Back stitches or Rhodes stitches ask for back-stitch pages; French knots alone do not.

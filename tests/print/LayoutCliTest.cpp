@@ -21,8 +21,8 @@ protected:
     {
         s_dir = new QTemporaryDir;
         // A 30 x 20 design of five colours, converted from the shipped sample picture.
-        const CliRun r = cli({"convert", testsupport::shippedDataDir() + "/samples/chelsea.png",
-                              "-o", design(), "--size", "30", "--colors", "5"});
+        const CliRun r = cli({"convert", testsupport::shippedDataDir() + "/samples/chelsea.png", "-o",
+                              design(), "--size", "30", "--colors", "5"});
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     }
     static void TearDownTestSuite()
@@ -35,8 +35,7 @@ protected:
 
     static CliRun cli(const QStringList& args)
     {
-        return testsupport::runCli(QStringLiteral(QUILLMARK_CLI), s_dir->filePath("settings.ini"),
-                                   args);
+        return testsupport::runCli(QStringLiteral(QUILLMARK_CLI), s_dir->filePath("settings.ini"), args);
     }
 
     static QJsonObject layout(const QStringList& options)
@@ -96,8 +95,8 @@ TEST_F(LayoutCliTest, ExportPagesOfTheExportSettings)
     EXPECT_TRUE(key["keysOnly"].toBool());
     EXPECT_EQ(key["keycount"].toInt(), 5);
     EXPECT_EQ(key["keycols"].toInt(), 1);
-    for (const char* field : {"hasKeys", "keyOffset", "keyFirst", "KeyRestart", "cellYFirst",
-                              "cellYLast", "cellXFirst"})
+    for (const char* field :
+         {"hasKeys", "keyOffset", "keyFirst", "KeyRestart", "cellYFirst", "cellYLast", "cellXFirst"})
         EXPECT_TRUE(key.contains(field)) << field;
 }
 
@@ -110,22 +109,29 @@ TEST_F(LayoutCliTest, PageOptionsChangeTheTable)
         QStringList kinds; // of every page, in order
         QString position;
     } cases[] = {
-        {{"--export", "--width", "300", "--height", "400", "--grid", "5"}, 2,
-         {"psBoth", "psBoth"}, "pSeparate"},
+        {{"--export", "--width", "300", "--height", "400", "--grid", "5"},
+         2,
+         {"psBoth", "psBoth"},
+         "pSeparate"},
         {{"--export", "--key", "right"}, 1, {"psBoth"}, "pRight"},
         {{"--export", "--no-legend"}, 1, {"psBoth"}, "pSeparate"},
         {{"--export", "--no-design", "--key", "top"}, 1, {"psBoth"}, "pSeparate"},
-        {{"--export", "--title-page", "--info", "--contents", "--labels"}, 6,
+        {{"--export", "--title-page", "--info", "--contents", "--labels"},
+         6,
          {"psBookHeader", "psBoth", "psBoth", "psLabels", "psContents", "psBookFooter"},
          "pSeparate"},
-        {{"--export", "--page-numbers", "--no-inline-border", "--backstitches-separate"}, 2,
-         {"psCrossStitchOnly", "psCrossStitchOnly"}, "pSeparate"},
+        {{"--export", "--page-numbers", "--no-inline-border", "--backstitches-separate"},
+         2,
+         {"psCrossStitchOnly", "psCrossStitchOnly"},
+         "pSeparate"},
         {{}, 2, {"psBoth", "psBoth"}, "pSeparate"},
         {{"--paper", "a3", "--landscape", "--grid", "1000", "--key", "left"}, 1, {"psBoth"}, "pLeft"},
         // Even tiles: the cover, the tiles, the key lines on a page of their own.
         {{"--tiles"}, 3, {"psBookHeader", "psBoth", "psCrossStitchOnly"}, "pSeparate"},
-        {{"--tiles", "--grid", "1000", "--overlap", "0"}, 4,
-         {"psBookHeader", "psBoth", "psBoth", "psCrossStitchOnly"}, "pSeparate"},
+        {{"--tiles", "--grid", "1000", "--overlap", "0"},
+         4,
+         {"psBookHeader", "psBoth", "psBoth", "psCrossStitchOnly"},
+         "pSeparate"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.options.join(' ').toStdString());
@@ -183,7 +189,8 @@ TEST_F(LayoutCliTest, TilesReportTheirOverlap)
         // 30 columns of 1 cm: more than one tile across.
         QList<QJsonObject> row;
         for (const QJsonValue& p : l["pages"].toArray())
-            if (p.toObject()["PrintStitches"].toString() == "psBoth" && p.toObject()["cellYFirst"].toInt() == 0)
+            if (p.toObject()["PrintStitches"].toString() == "psBoth"
+                && p.toObject()["cellYFirst"].toInt() == 0)
                 row << p.toObject();
         ASSERT_GE(row.size(), 2);
         EXPECT_EQ(row.first()["cellXFirst"].toInt(), 0);
@@ -205,20 +212,19 @@ TEST_F(LayoutCliTest, WrongUseAndUnreadableDesigns)
         {{"layout", design(), "--width", "500"}, 1},          // picture size without --export
         {{"layout", design(), "--export", "--landscape"}, 1}, // paper with --export
         {{"layout", design(), "--export", "--grid", "0"}, 1},
-        {{"layout", design(), "--grid", "50"}, 1},            // below 0.9 mm
+        {{"layout", design(), "--grid", "50"}, 1}, // below 0.9 mm
         {{"layout", design(), "--paper", "b5"}, 1},
         {{"layout", design(), "--bogus"}, 1},
         {{"layout", design(), design()}, 1},
         {{"layout", design(), "--grid"}, 1},
-        {{"layout", design(), "--overlap", "2"}, 1},          // overlap without --tiles
+        {{"layout", design(), "--overlap", "2"}, 1}, // overlap without --tiles
         {{"layout", design(), "--tiles", "--overlap", "6"}, 1},
         {{"layout", design(), "--tiles", "--overlap", "-1"}, 1},
         {{"layout", s_dir->filePath("missing.qvxp")}, 2},
     };
     for (const Case& c : cases) {
         const CliRun r = cli(c.args);
-        EXPECT_EQ(r.exitCode, c.exitCode) << c.args.join(' ').toStdString() << "\n"
-                                          << r.err.toStdString();
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args.join(' ').toStdString() << "\n" << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty()) << c.args.join(' ').toStdString();
         EXPECT_FALSE(r.err.isEmpty());
     }

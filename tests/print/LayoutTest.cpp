@@ -150,14 +150,12 @@ TEST(LayoutMetrics, PrinterPageFromTheDevice)
 
 TEST(LayoutMetrics, KnittingCellsAreLower)
 {
-    const Layout ex = run(true, pSeparate, 10, 10, 1, [](TPrintOptions&, TLayoutInput& in) {
-        in.knittingMode = true;
-    });
+    const Layout ex = run(true, pSeparate, 10, 10, 1,
+                          [](TPrintOptions&, TLayoutInput& in) { in.knittingMode = true; });
     EXPECT_EQ(ex.preview.gridWidthPx, 20);
     EXPECT_EQ(ex.preview.gridHeightPx, 14);
-    const Layout pr = run(false, pSeparate, 10, 10, 1, [](TPrintOptions&, TLayoutInput& in) {
-        in.knittingMode = true;
-    });
+    const Layout pr = run(false, pSeparate, 10, 10, 1,
+                          [](TPrintOptions&, TLayoutInput& in) { in.knittingMode = true; });
     EXPECT_DOUBLE_EQ(pr.preview.gridHeightPx, 3.0 * pr.preview.mmPy * 0.7);
 }
 
@@ -237,9 +235,8 @@ TEST(LayoutTable, GridNumbersDecideTheCellsOfLaterPages)
     // Printer pages: G follows "Grid numbers". Without it only the first page row and column
     // keep the ruler margin; with it every page keeps it.
     for (bool numbers : {false, true}) {
-        const Layout l = run(false, pSeparate, 300, 300, 3, [&](TPrintOptions& o, TLayoutInput&) {
-            o.gridNumbers = numbers;
-        });
+        const Layout l = run(false, pSeparate, 300, 300, 3,
+                             [&](TPrintOptions& o, TLayoutInput&) { o.gridNumbers = numbers; });
         SCOPED_TRACE(numbers ? "grid numbers" : "no grid numbers");
         const TMyPage& first = l.at(0, 0);
         const TMyPage& inner = l.at(1, 1);
@@ -253,9 +250,8 @@ TEST(LayoutTable, GridNumbersDecideTheCellsOfLaterPages)
         }
     }
     // Runs for export leave G as the last printer run set it.
-    Layout l = run(false, pSeparate, 30, 30, 1, [](TPrintOptions& o, TLayoutInput&) {
-        o.gridNumbers = true;
-    });
+    Layout l = run(false, pSeparate, 30, 30, 1,
+                   [](TPrintOptions& o, TLayoutInput&) { o.gridNumbers = true; });
     l.options.exportMode = true;
     l.options.gridNumbers = false;
     l.preview.calc(l.options, l.input);
@@ -280,9 +276,8 @@ TEST(LayoutTable, SeparateKeyPagesAreNumberedWithinTheirRow)
     EXPECT_FALSE(l.has(3, 2));
     EXPECT_EQ(l.at(3, 0).keycols, 4);
     EXPECT_EQ(l.at(3, 1).keycols, 4);
-    const std::vector<std::pair<int, int>> order = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1},
-                                                    {1, 1}, {2, 1}, {3, 1}, {0, 2}, {1, 2},
-                                                    {2, 2}};
+    const std::vector<std::pair<int, int>> order = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1}, {1, 1},
+                                                    {2, 1}, {3, 1}, {0, 2}, {1, 2}, {2, 2}};
     for (size_t i = 0; i < order.size(); ++i)
         EXPECT_EQ(l.at(order[i].first, order[i].second).pageNum, int(i) + 1);
     EXPECT_EQ(l.preview.pageNumber, 11);
@@ -298,7 +293,9 @@ TEST(LayoutTable, ExtraPagesAndTheFilter)
         std::vector<TPagePos> places;
     } cases[] = {
         {"chart and key", [](TPrintOptions&) {}, {psBoth, psBoth}, {{0, 0}, {1, 0}}},
-        {"title", [](TPrintOptions& o) { o.title = true; }, {psBookHeader, psBoth, psBoth},
+        {"title",
+         [](TPrintOptions& o) { o.title = true; },
+         {psBookHeader, psBoth, psBoth},
          {{0, 0}, {0, 1}, {1, 1}}},
         {"no design", [](TPrintOptions& o) { o.design = false; }, {psBoth}, {{1, 0}}},
         {"no legend", [](TPrintOptions& o) { o.legend = false; }, {psBoth}, {{0, 0}}},
@@ -315,9 +312,8 @@ TEST(LayoutTable, ExtraPagesAndTheFilter)
          {{0, 0}, {0, 2}, {0, 3}, {0, 4}, {0, 5}}},
     };
     for (const Case& c : cases) {
-        const Layout l = run(true, pSeparate, 10, 10, 5, [&](TPrintOptions& o, TLayoutInput&) {
-            c.setup(o);
-        });
+        const Layout l = run(true, pSeparate, 10, 10, 5,
+                             [&](TPrintOptions& o, TLayoutInput&) { c.setup(o); });
         SCOPED_TRACE(c.name);
         std::vector<TPrintStitches> kinds;
         std::vector<TPagePos> places;
@@ -379,17 +375,15 @@ TEST(LayoutTable, LabelPagesHoldTwoHundredSeventyLabels)
         int n, pages;
     } cases[] = {{1, 1}, {270, 1}, {271, 2}, {540, 2}, {541, 3}};
     for (const Case& c : cases) {
-        const Layout l = run(true, pSeparate, 10, 10, c.n, [](TPrintOptions& o, TLayoutInput&) {
-            o.labels = true;
-        });
+        const Layout l = run(true, pSeparate, 10, 10, c.n,
+                             [](TPrintOptions& o, TLayoutInput&) { o.labels = true; });
         int labels = 0;
         for (const auto& [at, page] : l.pages())
             labels += page.PrintStitches == psLabels;
         EXPECT_EQ(labels, c.pages) << c.n << " entries";
     }
-    const Layout none = run(true, pSeparate, 10, 10, 0, [](TPrintOptions& o, TLayoutInput&) {
-        o.labels = true;
-    });
+    const Layout none = run(true, pSeparate, 10, 10, 0,
+                            [](TPrintOptions& o, TLayoutInput&) { o.labels = true; });
     for (const auto& [at, page] : none.pages())
         EXPECT_NE(page.PrintStitches, psLabels);
 }
@@ -449,18 +443,18 @@ std::vector<PropertyCase> propertyCases()
                 for (int flags = 0; flags < 16; ++flags)
                     for (auto [W, H] : sizes)
                         for (int n : {0, 1, 7, 39, 120, 500})
-                            cases.push_back({ex, page, pos, bool(flags & 1), bool(flags & 2),
-                                             bool(flags & 4), bool(flags & 8), W, H, n});
+                            cases.push_back({ex, page, pos, bool(flags & 1), bool(flags & 2), bool(flags & 4),
+                                             bool(flags & 8), W, H, n});
     return cases;
 }
 
 std::string describe(const PropertyCase& c)
 {
     return (testing::Message() << (c.exportMode ? "export " : "printer ") << "page " << c.page << " "
-                               << positionName(c.position).toStdString() << " legendSize "
-                               << c.legendSize << " border " << c.inlineBorder << " numbers "
-                               << c.pageNumbers << " grid numbers " << c.gridNumbers << " design "
-                               << c.W << "x" << c.H << " n " << c.n)
+                               << positionName(c.position).toStdString() << " legendSize " << c.legendSize
+                               << " border " << c.inlineBorder << " numbers " << c.pageNumbers
+                               << " grid numbers " << c.gridNumbers << " design " << c.W << "x" << c.H
+                               << " n " << c.n)
         .GetString();
 }
 
@@ -503,9 +497,8 @@ TEST(LayoutProperty, EveryKeyEntryIsShownExactlyOnce)
             for (int i : again)
                 ok = ok && again.count(i) == 1;
             if (!ok && ++failures <= 10)
-                ADD_FAILURE() << describe(c) << (back ? " with back-stitch copies" : "")
-                              << ": " << shown.size() << " places shown for " << c.n
-                              << " entries";
+                ADD_FAILURE() << describe(c) << (back ? " with back-stitch copies" : "") << ": "
+                              << shown.size() << " places shown for " << c.n << " entries";
         }
     }
     EXPECT_EQ(failures, 0);
@@ -552,10 +545,9 @@ TEST(LayoutProperty, KeyPlacesLieOnTheUsablePage)
                     }
                     if (left < 0 || top < 0 || left + p.keyWidthPx > p.pagewidth
                         || top + p.keyHeightPx > p.pageheight)
-                        problem = (testing::Message()
-                                   << "page " << at.col << "," << at.row << " key place " << line
-                                   << "," << place << " at " << left << "," << top << " on "
-                                   << p.pagewidth << " x " << p.pageheight)
+                        problem = (testing::Message() << "page " << at.col << "," << at.row << " key place "
+                                                      << line << "," << place << " at " << left << "," << top
+                                                      << " on " << p.pagewidth << " x " << p.pageheight)
                                       .GetString();
                 }
         }
@@ -594,9 +586,9 @@ TEST(LayoutProperty, ChartPagesCoverEveryCellOnceAndFitTheirPage)
             const double bottom = page.yOffcetPx - it + ((page.isTop || G) ? p.borderPX : 0)
                 + page.cellsY * p.gridHeightPx;
             if (right > p.pagewidth + 1e-6 || bottom > p.pageheight + 1e-6)
-                problem = (testing::Message() << "page " << at.col << "," << at.row
-                                              << " reaches " << right << " x " << bottom
-                                              << " on " << p.pagewidth << " x " << p.pageheight)
+                problem = (testing::Message()
+                           << "page " << at.col << "," << at.row << " reaches " << right << " x " << bottom
+                           << " on " << p.pagewidth << " x " << p.pageheight)
                               .GetString();
         }
         for (int v : covered)
@@ -629,9 +621,8 @@ TEST(LayoutFault, KeyOnTheLeftWithTheBorderLosesNoEntry)
     // The first page's key column holds (770 - 75) div 18 = 38 entries; counting it again
     // from the offset that includes the 15-pixel border would give 37 while the page below
     // starts at entry 38.
-    const Layout l = run(true, pLeft, 100, 100, 60, [](TPrintOptions& o, TLayoutInput&) {
-        o.legendSize = false;
-    });
+    const Layout l = run(true, pLeft, 100, 100, 60,
+                         [](TPrintOptions& o, TLayoutInput&) { o.legendSize = false; });
     EXPECT_EQ(l.at(0, 0).keycount, 38);
     EXPECT_EQ(l.at(0, 1).keyFirst, 38);
     EXPECT_EQ(l.at(0, 2).keyFirst, l.at(0, 0).keycount + l.at(0, 1).keycount);
@@ -654,9 +645,8 @@ TEST(LayoutFault, NarrowDesignStillShowsItsKeyBesideTheChart)
 
 TEST(LayoutThumbnails, PagesShowTheirAreasInTheirColours)
 {
-    Layout l = run(true, pSeparate, 10, 10, 3, [](TPrintOptions& o, TLayoutInput&) {
-        o.title = o.stitchList = true;
-    });
+    Layout l = run(true, pSeparate, 10, 10, 3,
+                   [](TPrintOptions& o, TLayoutInput&) { o.title = o.stitchList = true; });
     QImage img(300, 300, QImage::Format_ARGB32);
     img.fill(Qt::black);
     {
@@ -672,13 +662,13 @@ TEST(LayoutThumbnails, PagesShowTheirAreasInTheirColours)
         return false;
     };
     const int w = 89, h = 100;
-    EXPECT_TRUE(has(QRect(0, 0, w, h), qRgb(0x99, 0x99, 0x99)));        // title page
-    EXPECT_TRUE(has(QRect(0, h, w, h), qRgb(0x13, 0xB6, 0x01)));        // chart
-    EXPECT_TRUE(has(QRect(0, h, w, h), qRgb(0xFF, 0x75, 0xB4)));        // title strip
-    EXPECT_TRUE(has(QRect(0, h, w, h), qRgb(0x11, 0x88, 0xFF)));        // comment strip
-    EXPECT_TRUE(has(QRect(w, h, w, h), qRgb(0xFF, 0xDE, 0x24)));        // key page
-    EXPECT_TRUE(has(QRect(0, 2 * h, w, h), qRgb(0xE5, 0xE5, 0xE5)));    // stitch steps
-    EXPECT_TRUE(has(QRect(0, h, w, h), qRgb(0, 0, 255)));               // page number
+    EXPECT_TRUE(has(QRect(0, 0, w, h), qRgb(0x99, 0x99, 0x99)));     // title page
+    EXPECT_TRUE(has(QRect(0, h, w, h), qRgb(0x13, 0xB6, 0x01)));     // chart
+    EXPECT_TRUE(has(QRect(0, h, w, h), qRgb(0xFF, 0x75, 0xB4)));     // title strip
+    EXPECT_TRUE(has(QRect(0, h, w, h), qRgb(0x11, 0x88, 0xFF)));     // comment strip
+    EXPECT_TRUE(has(QRect(w, h, w, h), qRgb(0xFF, 0xDE, 0x24)));     // key page
+    EXPECT_TRUE(has(QRect(0, 2 * h, w, h), qRgb(0xE5, 0xE5, 0xE5))); // stitch steps
+    EXPECT_TRUE(has(QRect(0, h, w, h), qRgb(0, 0, 255)));            // page number
     EXPECT_FALSE(has(QRect(2 * w + 1, 0, 300 - 2 * w - 1, 300), qRgb(0x13, 0xB6, 0x01)));
     EXPECT_EQ(img.pixel(299, 299), qRgb(255, 255, 255));
 }
@@ -747,8 +737,7 @@ TEST(LayoutProperty, NoChartPageIsBlank)
         for (const auto& [at, page] : l.pages()) {
             // Key pages beside the chart are copies of a chart page without cells.
             const bool keyPage = page.cellsX == 0 && page.cellsY == 0 && page.hasKeys;
-            if (isChartPage(page) && !keyPage && (page.cellsX < 1 || page.cellsY < 1)
-                && ++failures <= 10)
+            if (isChartPage(page) && !keyPage && (page.cellsX < 1 || page.cellsY < 1) && ++failures <= 10)
                 ADD_FAILURE() << describe(c) << ": blank page at " << at.col << "," << at.row;
         }
     }

@@ -70,7 +70,7 @@ struct PainterTarget : PageTarget
 {
     QPainter p;
     QPainter& painter() override { return p; }
-    void beginPage() override {}
+    void beginPage() override { }
 };
 
 // What a recording page received.
@@ -111,7 +111,7 @@ struct Recorded
 class RecordingEngine : public QPaintEngine
 {
 public:
-    explicit RecordingEngine(Recorded& out) : QPaintEngine(AllFeatures), m_out(out) {}
+    explicit RecordingEngine(Recorded& out) : QPaintEngine(AllFeatures), m_out(out) { }
     bool begin(QPaintDevice*) override { return true; }
     bool end() override { return true; }
     void updateState(const QPaintEngineState& s) override
@@ -121,10 +121,10 @@ public:
         if (s.state() & DirtyBrush)
             m_brush = s.brush();
     }
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-    void drawPath(const QPainterPath&) override {}
-    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-    void drawLines(const QLineF*, int) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { }
+    void drawPath(const QPainterPath&) override { }
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override { }
+    void drawLines(const QLineF*, int) override { }
     void drawRects(const QRectF* rects, int n) override
     {
         for (int i = 0; i < n; ++i)
@@ -157,25 +157,34 @@ private:
 class RecordingDevice : public QPaintDevice
 {
 public:
-    RecordingDevice(QSize size, Recorded& out) : m_size(size), m_engine(out) {}
+    RecordingDevice(QSize size, Recorded& out) : m_size(size), m_engine(out) { }
     QPaintEngine* paintEngine() const override { return &m_engine; }
 
 protected:
     int metric(PaintDeviceMetric m) const override
     {
         switch (m) {
-        case PdmWidth: return m_size.width();
-        case PdmHeight: return m_size.height();
-        case PdmWidthMM: return m_size.width() * 254 / 960;
-        case PdmHeightMM: return m_size.height() * 254 / 960;
-        case PdmNumColors: return INT_MAX;
-        case PdmDepth: return 32;
+        case PdmWidth:
+            return m_size.width();
+        case PdmHeight:
+            return m_size.height();
+        case PdmWidthMM:
+            return m_size.width() * 254 / 960;
+        case PdmHeightMM:
+            return m_size.height() * 254 / 960;
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDepth:
+            return 32;
         case PdmDpiX:
         case PdmDpiY:
         case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY: return 96;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
         }
         return 0;
     }
@@ -251,8 +260,8 @@ inline TPreview smallPreview()
 
 // A chart page of the small preview as the layout places it: the first page row leaves room
 // for the title and comment, the inline border is added to the offsets.
-inline TMyPage chartPage(const TPreview& v, int col0, int cols, int row0, int rows, bool isLeft,
-                         bool isTop, TPrintStitches kind = psBoth)
+inline TMyPage chartPage(const TPreview& v, int col0, int cols, int row0, int rows, bool isLeft, bool isTop,
+                         TPrintStitches kind = psBoth)
 {
     TMyPage p;
     p.PrintStitches = kind;

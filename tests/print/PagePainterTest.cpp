@@ -155,11 +155,11 @@ TEST_F(PagePainterTest, RulerNumbersStandOnTensInDesignCoordinates)
         QStringList numbers;
     };
     const Case cases[] = {
-        {0, 8, 0, 6, true, true, false, {}},         // lines 0..8 and 0..6: 0 has no number
-        {8, 8, 0, 6, false, true, false, {"10"}},    // column 10; no row ruler off the left
-        {0, 8, 6, 6, true, false, false, {"10"}},    // row 10; no column ruler below the top
-        {8, 8, 6, 6, false, false, false, {}},       // inner page: no ruler at all
-        {8, 8, 6, 6, false, false, true, {"10", "10"}}, // "Grid numbers": both rulers
+        {0, 8, 0, 6, true, true, false, {}},              // lines 0..8 and 0..6: 0 has no number
+        {8, 8, 0, 6, false, true, false, {"10"}},         // column 10; no row ruler off the left
+        {0, 8, 6, 6, true, false, false, {"10"}},         // row 10; no column ruler below the top
+        {8, 8, 6, 6, false, false, false, {}},            // inner page: no ruler at all
+        {8, 8, 6, 6, false, false, true, {"10", "10"}},   // "Grid numbers": both rulers
         {45, 20, 0, 6, false, true, false, {"50", "60"}}, // a second page column from 45
     };
     for (const Case& c : cases) {
@@ -219,8 +219,8 @@ TEST_F(PagePainterTest, RulerNumberInkLiesInTheMarginBesideItsLine)
                 if (isBlack(img.pixel(x, y)))
                     ink |= QRect(x, y, 1, 1);
         ASSERT_FALSE(ink.isEmpty());
-        EXPECT_TRUE(c.box.contains(ink)) << ink.x() << "," << ink.y() << " " << ink.width()
-                                         << "x" << ink.height();
+        EXPECT_TRUE(c.box.contains(ink))
+            << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
     }
 }
 
@@ -232,17 +232,15 @@ TEST_F(PagePainterTest, FillsStayClearOfTheGridLines)
     struct Case
     {
         bool grid;
-        int cell;      // column of the page
+        int cell;        // column of the page
         int left, right; // first and last red pixel on the row y = 170
     };
     const Case cases[] = {
-        {true, 0, 62, 79},   // thick frame 58..61, thin line at 80
-        {true, 1, 81, 99},
-        {true, 4, 141, 158}, // medium line 5 at 160 covers 159..160
-        {true, 5, 161, 179},
-        {true, 7, 201, 219}, // thin frame at 220
-        {false, 0, 62, 79},  // without the grid the fill meets the next cell ...
-        {false, 1, 80, 99},  // ... but still clears the frame
+        {true, 0, 62, 79},                         // thick frame 58..61, thin line at 80
+        {true, 1, 81, 99},    {true, 4, 141, 158}, // medium line 5 at 160 covers 159..160
+        {true, 5, 161, 179},  {true, 7, 201, 219}, // thin frame at 220
+        {false, 0, 62, 79},                        // without the grid the fill meets the next cell ...
+        {false, 1, 80, 99},                        // ... but still clears the frame
         {false, 7, 200, 219},
     };
     opt.printSymbols = false;
@@ -284,8 +282,8 @@ TEST_F(PagePainterTest, SymbolIsDrawnInsideItsCell)
             if (with.pixel(x, y) != without.pixel(x, y))
                 ink |= QRect(x, y, 1, 1);
     ASSERT_FALSE(ink.isEmpty());
-    EXPECT_TRUE(QRect(121, 201, 19, 19).contains(ink)) << ink.x() << "," << ink.y() << " "
-                                                       << ink.width() << "x" << ink.height();
+    EXPECT_TRUE(QRect(121, 201, 19, 19).contains(ink))
+        << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
     // White ink on red (lightness 127).
     bool white = false;
     for (int y = ink.top(); y <= ink.bottom(); ++y)
@@ -430,11 +428,10 @@ TEST_F(PagePainterTest, QuarterStitchesFillTheirQuarterOfTheCell)
     };
     const QRgb green = qRgb(0, 128, 0), red = qRgb(255, 0, 0), white = qRgb(255, 255, 255);
     const Probe probes[] = {
-        {91, 171, green}, {99, 179, green}, {95, 175, green},
-        {90, 175, white}, {95, 170, white}, // the quarter's own edge stays clear
+        {91, 171, green}, {99, 179, green}, {95, 175, green},  {90, 175, white},
+        {95, 170, white},                   // the quarter's own edge stays clear
         {85, 175, white}, {95, 165, white}, // the cell's other quarters are empty
-        {101, 201, red}, {109, 209, red},
-        {110, 205, white}, {105, 210, white},
+        {101, 201, red},  {109, 209, red},  {110, 205, white}, {105, 210, white},
     };
     for (const Probe& p : probes)
         EXPECT_EQ(img.pixel(p.x, p.y), p.colour) << p.x << "," << p.y;
@@ -577,16 +574,23 @@ TEST_F(PagePainterTest, KeyEntriesSitAtTheKeyPlacesOfTheLayout)
                 QList<QPoint> expected;
                 for (int line = 0; line < page.keycols; ++line)
                     for (int place = 0; place < page.keycount; ++place) {
-                        if (TPreview::keyIndex(page, line, place) >= keys.size()
-                            || !v.showsKeys(page))
+                        if (TPreview::keyIndex(page, line, place) >= keys.size() || !v.showsKeys(page))
                             continue;
                         switch (position) {
-                        case pRight: expected.append({page.keyOffset + line * kw,
-                                                      it + (page.isTop ? head : 0) + place * kh}); break;
-                        case pBottom: expected.append({il + place * kw, page.keyOffset + line * kh}); break;
-                        case pTop: expected.append({il + place * kw, it + head + line * kh}); break;
+                        case pRight:
+                            expected.append(
+                                {page.keyOffset + line * kw, it + (page.isTop ? head : 0) + place * kh});
+                            break;
+                        case pBottom:
+                            expected.append({il + place * kw, page.keyOffset + line * kh});
+                            break;
+                        case pTop:
+                            expected.append({il + place * kw, it + head + line * kh});
+                            break;
                         case pLeft:
-                        case pSeparate: expected.append({il + line * kw, page.yOffcetPx + place * kh}); break;
+                        case pSeparate:
+                            expected.append({il + line * kw, page.yOffcetPx + place * kh});
+                            break;
                         }
                     }
                 const Recorded r = record(page);
@@ -597,12 +601,12 @@ TEST_F(PagePainterTest, KeyEntriesSitAtTheKeyPlacesOfTheLayout)
                         const QRect entryBox(e.rect.topLeft().toPoint(), QSize(kw, kh));
                         EXPECT_TRUE(QRect(0, 0, v.pagewidthReal, v.pageheightReal).contains(entryBox));
                         if (page.cellsX > 0 && position == pRight) {
-                            EXPECT_GT(entryBox.left(), page.xOffcetPx + v.borderPX
-                                                           + Rnd(page.cellsX * v.gridWidthPx));
+                            EXPECT_GT(entryBox.left(),
+                                      page.xOffcetPx + v.borderPX + Rnd(page.cellsX * v.gridWidthPx));
                         }
                         if (page.cellsY > 0 && position == pBottom) {
-                            EXPECT_GT(entryBox.top(), page.yOffcetPx + v.borderPX
-                                                          + Rnd(page.cellsY * v.gridHeightPx));
+                            EXPECT_GT(entryBox.top(),
+                                      page.yOffcetPx + v.borderPX + Rnd(page.cellsY * v.gridHeightPx));
                         }
                     }
                 EXPECT_EQ(got, expected) << "page " << pos.col << "," << pos.row;
@@ -624,8 +628,8 @@ TEST_F(PagePainterTest, KeyPageHasHeadingsAndEntriesUnderThem)
     page.KeyRestart = 2;
     const Recorded r = record(page);
     const QStringList texts = r.strings();
-    EXPECT_EQ(texts.mid(0, 6), (QStringList{"Palette: Small", "Color", "Order number/",
-                                            "Color Name", "Amount", "Bags"}));
+    EXPECT_EQ(texts.mid(0, 6),
+              (QStringList{"Palette: Small", "Color", "Order number/", "Color Name", "Amount", "Bags"}));
     EXPECT_EQ(texts.count(QStringLiteral("Color")), 2);
     QList<QPoint> swatches;
     for (const auto& e : r.rects)
@@ -652,8 +656,7 @@ TEST_F(PagePainterTest, FooterShowsPageAndPageCountCentredInTheBottomStrip)
         opt.inlineBorder = c.border;
         const Recorded r = record(page);
         ASSERT_EQ(r.strings(), QStringList{text});
-        EXPECT_EQ(r.texts[0].baseline, QPointF((600 - fm.horizontalAdvance(text)) / 2,
-                                               c.top + fm.ascent()));
+        EXPECT_EQ(r.texts[0].baseline, QPointF((600 - fm.horizontalAdvance(text)) / 2, c.top + fm.ascent()));
     }
     opt.pageNumbers = false;
     EXPECT_TRUE(record(page).texts.isEmpty());
@@ -738,8 +741,7 @@ TEST_F(PagePainterTest, SymbolsOnAPdfPageAreText)
     {
         QPdfWriter writer(pdf);
         writer.setResolution(96);
-        writer.setPageSize(QPageSize(QSizeF(600 * 25.4 / 96, 500 * 25.4 / 96),
-                                     QPageSize::Millimeter));
+        writer.setPageSize(QPageSize(QSizeF(600 * 25.4 / 96, 500 * 25.4 / 96), QPageSize::Millimeter));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         printtest::PainterTarget target;
         target.p.begin(&writer);
@@ -803,7 +805,8 @@ TEST_F(PagePainterTest, RealModeDrawsTexturesWithoutGridAndReportsEachBackStitch
 {
     for (int x = 0; x < 8; ++x)
         design.doc.updatePixel(x, 0, kRed, false);
-    for (const auto& [a, b] : {std::pair{QPoint(2, 2), QPoint(6, 2)}, std::pair{QPoint(6, 2), QPoint(6, 6)}}) {
+    for (const auto& [a, b] :
+         {std::pair{QPoint(2, 2), QPoint(6, 2)}, std::pair{QPoint(6, 2), QPoint(6, 6)}}) {
         TBackStitch s;
         s.FromPoint = a;
         s.ToPoint = b;

@@ -45,8 +45,9 @@ QList<PageWords> readWords(const QString& pdf, QString& error)
     }
     const QString html = QString::fromUtf8(p.readAllStandardOutput());
     QList<PageWords> pages;
-    static const QRegularExpression token(QStringLiteral(
-        "<page [^>]*>|<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">(.*?)</word>"));
+    static const QRegularExpression token(
+        QStringLiteral("<page [^>]*>|<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                       "yMax=\"([\\d.]+)\">(.*?)</word>"));
     const double k = kDpi / 72.0;
     for (auto it = token.globalMatch(html); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
@@ -101,16 +102,16 @@ QList<QRectF> swatches(const TPreview& v, const TMyPage& pg)
     const int left = v.borderLeftPx();
     for (int c = 0; c < pg.keycols; ++c)
         for (int r = 0; r < pg.keycount; ++r)
-            out.append(QRectF(left + (v.tiles ? 0 : c * v.keyWidthPx), pg.yOffcetPx + r * v.keyHeightPx,
-                              side, side));
+            out.append(QRectF(left + (v.tiles ? 0 : c * v.keyWidthPx), pg.yOffcetPx + r * v.keyHeightPx, side,
+                              side));
     return out;
 }
 
 struct ReadBack
 {
-    QHash<QString, QString> numberOf;   // symbol -> thread number, from the key
-    QHash<QPoint, QString> cells;       // cell -> symbol
-    QHash<QPoint, QString> quarters;    // quarter -> symbol
+    QHash<QString, QString> numberOf; // symbol -> thread number, from the key
+    QHash<QPoint, QString> cells;     // cell -> symbol
+    QHash<QPoint, QString> quarters;  // quarter -> symbol
     QStringList faults;
 };
 
@@ -145,7 +146,8 @@ ReadBack readBack(const QList<PageWords>& words, const Laid& l, const QString& b
                     const QString number = i < line.size() ? line[i].text : QString();
                     const QString known = rb.numberOf.value(w.text);
                     if (!known.isEmpty() && known != number)
-                        rb.faults << QStringLiteral("symbol %1 names threads %2 and %3").arg(w.text, known, number);
+                        rb.faults
+                            << QStringLiteral("symbol %1 names threads %2 and %3").arg(w.text, known, number);
                     rb.numberOf.insert(w.text, number);
                 }
             }
@@ -164,7 +166,9 @@ ReadBack readBack(const QList<PageWords>& words, const Laid& l, const QString& b
             if (!grid.contains(c))
                 continue;
             if (w.text.toUcs4().size() != 1) {
-                rb.faults << QStringLiteral("page %1: symbols run together into \"%2\"").arg(pg.pageNum).arg(w.text);
+                rb.faults << QStringLiteral("page %1: symbols run together into \"%2\"")
+                                 .arg(pg.pageNum)
+                                 .arg(w.text);
                 continue;
             }
             const bool quarter = w.box.height() < 0.7 * tallest;
@@ -175,7 +179,9 @@ ReadBack readBack(const QList<PageWords>& words, const Laid& l, const QString& b
             const QString before = into.value(at);
             if (!before.isEmpty() && before != w.text)
                 rb.faults << QStringLiteral("cell %1,%2 reads %3 on one page and %4 on another")
-                                 .arg(at.x()).arg(at.y()).arg(before, w.text);
+                                 .arg(at.x())
+                                 .arg(at.y())
+                                 .arg(before, w.text);
             into.insert(at, w.text);
         }
     }
@@ -242,16 +248,14 @@ protected:
         doc().CreateNewTemplate(w, h, set, QStringLiteral("DMC"));
         ASSERT_EQ(doc().width(), w);
     }
-    QList<ColorKey> paletteColors()
-    {
-        return doc().stitch().Colors.keys();
-    }
+    QList<ColorKey> paletteColors() { return doc().stitch().Colors.keys(); }
 
     // Exports the design in both layouts and reads each PDF back.
     void exportAndReadBack(const QString& name)
     {
         for (const bool tiles : {false, true}) {
-            const QString what = name + (tiles ? QStringLiteral(" (even tiles)") : QStringLiteral(" (classic)"));
+            const QString what = name
+                + (tiles ? QStringLiteral(" (even tiles)") : QStringLiteral(" (classic)"));
             Laid l = layOut(doc(), tiles);
             ASSERT_FALSE(l.preview.pageTooSmall);
             TStitch& st = doc().stitch();
@@ -311,7 +315,8 @@ TEST_F(PdfReadBackTest, EveryCellMapsThroughTheKeyToItsThread)
                  for (int x = 0; x < d.width(); ++x)
                      d.updatePixel(x, y, c[3 + (x / 5 + y / 5) % 3], false);
              for (int i = 0; i < 19; ++i)
-                 d.backStitchesAdd({QPoint(2 * i + 1, 2 * i + 1), QPoint(2 * i + 3, 2 * i + 3), c[40], 0}, false);
+                 d.backStitchesAdd({QPoint(2 * i + 1, 2 * i + 1), QPoint(2 * i + 3, 2 * i + 3), c[40], 0},
+                                   false);
              d.backStitchesAdd({QPoint(1, 39), QPoint(39, 1), c[4], 0}, false);
              d.frenchKnotAdd({QPoint(11, 11), c[41], 0}, false);
          }},
@@ -352,7 +357,8 @@ TEST_F(PdfReadBackTest, EverySymbolOfEachShippedSetReadsBack)
             for (int i = 0; i < count; ++i)
                 doc().updatePixel(i % 20, i / 20, colors[i], false);
             doc().CalcColorUsage();
-            exportAndReadBack(QStringLiteral("%1, symbols %2 to %3").arg(setName).arg(first).arg(first + count - 1));
+            exportAndReadBack(
+                QStringLiteral("%1, symbols %2 to %3").arg(setName).arg(first).arg(first + count - 1));
         }
     }
 }

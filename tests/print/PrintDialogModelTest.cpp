@@ -22,17 +22,39 @@ struct Change
 };
 
 Change opt(TPrintOption o, bool on) { return {Change::Option, o, on}; }
-Change pos(TPosition p) { Change c; c.kind = Change::Position; c.position = p; return c; }
-Change fmt(TFormat f) { Change c; c.kind = Change::Format; c.format = f; return c; }
-Change mode(bool exportMode) { Change c; c.kind = Change::Mode; c.on = exportMode; return c; }
+Change pos(TPosition p)
+{
+    Change c;
+    c.kind = Change::Position;
+    c.position = p;
+    return c;
+}
+Change fmt(TFormat f)
+{
+    Change c;
+    c.kind = Change::Format;
+    c.format = f;
+    return c;
+}
+Change mode(bool exportMode)
+{
+    Change c;
+    c.kind = Change::Mode;
+    c.on = exportMode;
+    return c;
+}
 
 PrintEffect apply(PrintDialogModel& m, const Change& c)
 {
     switch (c.kind) {
-    case Change::Option: return m.setOption(c.option, c.on);
-    case Change::Position: return m.setKeyPosition(c.position);
-    case Change::Format: return m.setFormat(c.format);
-    case Change::Mode: return m.setExportMode(c.on);
+    case Change::Option:
+        return m.setOption(c.option, c.on);
+    case Change::Position:
+        return m.setKeyPosition(c.position);
+    case Change::Format:
+        return m.setFormat(c.format);
+    case Change::Mode:
+        return m.setExportMode(c.on);
     }
     return PrintEffect::None;
 }
@@ -59,15 +81,19 @@ void setUp(PrintDialogModel& m, const State& s, bool exportMode)
 
 State stateOf(const PrintDialogModel& m)
 {
-    return {m.options.design, m.options.legend, m.options.printRuler, m.options.gridNumbers,
-            m.options.asCircles, m.options.lightAroundCircles, m.keyPosition()};
+    return {m.options.design,      m.options.legend,    m.options.printRuler,
+            m.options.gridNumbers, m.options.asCircles, m.options.lightAroundCircles,
+            m.keyPosition()};
 }
 
 TEST(PrintDialogModelTest, OptionChangesSetOtherOptionsAndSayWhatRuns)
 {
     using E = PrintEffect;
     const State start;
-    auto with = [](State s, auto f) { f(s); return s; };
+    auto with = [](State s, auto f) {
+        f(s);
+        return s;
+    };
     const State designOnly = with(start, [](State& s) { s.legend = false; });
     const State legendOnly = with(start, [](State& s) { s.design = false; });
     const State rulerOff = with(start, [](State& s) { s.ruler = false; });
@@ -76,7 +102,8 @@ TEST(PrintDialogModelTest, OptionChangesSetOtherOptionsAndSayWhatRuns)
     const State circles = with(start, [](State& s) { s.circles = true; });
     const State light = with(start, [](State& s) { s.light = true; });
 
-    const struct Row {
+    const struct Row
+    {
         const char* what;
         State before;
         bool exportMode;
@@ -85,16 +112,15 @@ TEST(PrintDialogModelTest, OptionChangesSetOtherOptionsAndSayWhatRuns)
         PrintEffect effect;
     } rows[] = {
         // A key beside the chart is printed: the legend comes on.
-        {"key above", designOnly, false, pos(pTop),
-         with(start, [](State& s) { s.position = pTop; }), E::Layout},
-        {"key below", designOnly, true, pos(pBottom),
-         with(start, [](State& s) { s.position = pBottom; }), E::Layout},
-        {"key right", start, false, pos(pRight),
-         with(start, [](State& s) { s.position = pRight; }), E::Layout},
+        {"key above", designOnly, false, pos(pTop), with(start, [](State& s) { s.position = pTop; }),
+         E::Layout},
+        {"key below", designOnly, true, pos(pBottom), with(start, [](State& s) { s.position = pBottom; }),
+         E::Layout},
+        {"key right", start, false, pos(pRight), with(start, [](State& s) { s.position = pRight; }),
+         E::Layout},
         // Without the chart there is nothing to put the key beside.
         {"key above without chart", legendOnly, false, pos(pTop), legendOnly, E::Layout},
-        {"key left", start, false, pos(pLeft),
-         with(start, [](State& s) { s.position = pLeft; }), E::Layout},
+        {"key left", start, false, pos(pLeft), with(start, [](State& s) { s.position = pLeft; }), E::Layout},
         {"separate", topKey, false, pos(pSeparate), start, E::Layout},
         // Exactly one of design and legend: the key goes on its own pages.
         {"legend off", topKey, false, opt(poLegend, false),
@@ -102,12 +128,17 @@ TEST(PrintDialogModelTest, OptionChangesSetOtherOptionsAndSayWhatRuns)
         {"design off", topKey, false, opt(poDesign, false), legendOnly, E::Layout},
         {"design back on", with(legendOnly, [](State& s) { s.position = pSeparate; }), false,
          opt(poDesign, true), start, E::Layout},
-        {"both off keeps position", with(designOnly, [](State& s) { s.position = pRight; }),
-         false, opt(poDesign, false),
-         with(start, [](State& s) { s.design = false; s.legend = false; s.position = pRight; }),
+        {"both off keeps position", with(designOnly, [](State& s) { s.position = pRight; }), false,
+         opt(poDesign, false),
+         with(start,
+              [](State& s) {
+                  s.design = false;
+                  s.legend = false;
+                  s.position = pRight;
+              }),
          E::Layout},
-        {"both on again keeps position", with(designOnly, [](State& s) { s.position = pRight; }),
-         false, opt(poLegend, true), with(start, [](State& s) { s.position = pRight; }), E::Layout},
+        {"both on again keeps position", with(designOnly, [](State& s) { s.position = pRight; }), false,
+         opt(poLegend, true), with(start, [](State& s) { s.position = pRight; }), E::Layout},
         // Ruler and grid numbers.
         {"ruler off, numbers on", numbersOn, false, opt(poRuler, false), rulerOff, E::ApplyPrinter},
         {"ruler off, numbers on, export", numbersOn, true, opt(poRuler, false), rulerOff, E::Layout},
@@ -148,10 +179,14 @@ TEST(PrintDialogModelTest, OptionChangesSetOtherOptionsAndSayWhatRuns)
 
 TEST(PrintDialogModelTest, PageOptionsLayOutForExportAndReadThePrinterOtherwise)
 {
-    const struct { TPrintOption option; bool pageOption; } rows[] = {
-        {poTitle, true}, {poInfo, true}, {poLabels, true}, {poInlineBorder, true},
-        {poContents, true}, {poPageNumbers, true}, {poStitchList, true},
-        {poBackStitchesSeparate, false}, {poLegendSize, false},
+    const struct
+    {
+        TPrintOption option;
+        bool pageOption;
+    } rows[] = {
+        {poTitle, true},       {poInfo, true},        {poLabels, true},     {poInlineBorder, true},
+        {poContents, true},    {poPageNumbers, true}, {poStitchList, true}, {poBackStitchesSeparate, false},
+        {poLegendSize, false},
     };
     for (const auto& r : rows)
         for (bool exportMode : {false, true})
@@ -166,8 +201,8 @@ TEST(PrintDialogModelTest, PageOptionsLayOutForExportAndReadThePrinterOtherwise)
                 EXPECT_EQ(m.option(r.option), on);
             }
     // Drawing options change no page.
-    for (TPrintOption o : {poUseColors, poCMYK, poReal, poBackStitches, poRhodes, poBackSymbol,
-                           poGrid, poSymbols}) {
+    for (TPrintOption o :
+         {poUseColors, poCMYK, poReal, poBackStitches, poRhodes, poBackSymbol, poGrid, poSymbols}) {
         PrintDialogModel m;
         for (bool on : {false, true}) {
             EXPECT_EQ(m.setOption(o, on), PrintEffect::None) << o;
@@ -189,22 +224,45 @@ TEST(PrintDialogModelTest, StartValuesAreTheDialogs)
     EXPECT_EQ(m.exportHeight(), 800);
     EXPECT_EQ(m.exportGrid(), 20);
     EXPECT_EQ(m.qualityField(), 70);
-    const struct { TPrintOption o; bool on; } starts[] = {
-        {poTitle, false}, {poDesign, true}, {poLegend, true}, {poLabels, false}, {poInfo, false},
-        {poContents, false}, {poStitchList, false}, {poInlineBorder, true},
-        {poPageNumbers, false}, {poGridNumbers, false}, {poBackStitchesSeparate, false},
-        {poLegendSize, true}, {poUseColors, true}, {poCMYK, false}, {poReal, false},
-        {poCircles, false}, {poLight, false}, {poBackStitches, true}, {poRhodes, true},
-        {poBackSymbol, true}, {poGrid, true}, {poSymbols, true}, {poRuler, true}};
+    const struct
+    {
+        TPrintOption o;
+        bool on;
+    } starts[] = {{poTitle, false},
+                  {poDesign, true},
+                  {poLegend, true},
+                  {poLabels, false},
+                  {poInfo, false},
+                  {poContents, false},
+                  {poStitchList, false},
+                  {poInlineBorder, true},
+                  {poPageNumbers, false},
+                  {poGridNumbers, false},
+                  {poBackStitchesSeparate, false},
+                  {poLegendSize, true},
+                  {poUseColors, true},
+                  {poCMYK, false},
+                  {poReal, false},
+                  {poCircles, false},
+                  {poLight, false},
+                  {poBackStitches, true},
+                  {poRhodes, true},
+                  {poBackSymbol, true},
+                  {poGrid, true},
+                  {poSymbols, true},
+                  {poRuler, true}};
     for (const auto& s : starts)
         EXPECT_EQ(m.option(s.o), s.on) << s.o;
 }
 
 TEST(PrintDialogModelTest, GridFieldsAcceptOnlyTheirRange)
 {
-    const struct { int value; bool accepted; } rows[] = {
-        {89, false}, {90, true}, {91, true}, {300, true}, {2010, true}, {2011, false},
-        {0, false}, {-300, false}};
+    const struct
+    {
+        int value;
+        bool accepted;
+    } rows[] = {{89, false},  {90, true},    {91, true}, {300, true},
+                {2010, true}, {2011, false}, {0, false}, {-300, false}};
     for (const auto& r : rows) {
         PrintDialogModel m;
         EXPECT_EQ(m.setGridX(r.value), r.accepted) << r.value;
@@ -216,20 +274,28 @@ TEST(PrintDialogModelTest, GridFieldsAcceptOnlyTheirRange)
 
 TEST(PrintDialogModelTest, ImageTypeEnablesQualityOnlyForJpeg)
 {
-    const struct { TExportType type; bool quality; } rows[] = {
-        {etJPEG, true}, {etBMP, false}, {etPNG, false}, {etPDF, false}};
+    const struct
+    {
+        TExportType type;
+        bool quality;
+    } rows[] = {{etJPEG, true}, {etBMP, false}, {etPNG, false}, {etPDF, false}};
     PrintDialogModel m;
     for (const auto& r : rows) {
         m.setImageType(r.type);
         EXPECT_EQ(m.qualityEnabled(), r.quality) << r.type;
     }
-    const struct { int in, shown; } quality[] = {{70, 70}, {10, 10}, {5, 10}, {0, 10},
-                                                 {100, 100}, {130, 100}, {64, 60}, {66, 70}};
+    const struct
+    {
+        int in, shown;
+    } quality[] = {{70, 70}, {10, 10}, {5, 10}, {0, 10}, {100, 100}, {130, 100}, {64, 60}, {66, 70}};
     for (const auto& q : quality) {
         m.setQualityField(q.in);
         EXPECT_EQ(m.qualityField(), q.shown) << q.in;
     }
-    const struct { int in, kept; } sizes[] = {{0, 0}, {5000, 5000}, {5001, 5000}, {-1, 0}, {640, 640}};
+    const struct
+    {
+        int in, kept;
+    } sizes[] = {{0, 0}, {5000, 5000}, {5001, 5000}, {-1, 0}, {640, 640}};
     for (const auto& s : sizes) {
         m.setExportWidth(s.in);
         m.setExportHeight(s.in);
@@ -243,8 +309,7 @@ TEST(PrintDialogModelTest, ImageTypeEnablesQualityOnlyForJpeg)
 // A design of the small catalogue with `colors` of its colours used.
 void paint(SmallDesign& d, int colors)
 {
-    const ColorKey keys[] = {testsupport::kRed, testsupport::kGreen, testsupport::kWhite,
-                             testsupport::kBlue};
+    const ColorKey keys[] = {testsupport::kRed, testsupport::kGreen, testsupport::kWhite, testsupport::kBlue};
     for (int i = 0; i < colors; ++i)
         d.doc.updatePixel(i, 0, keys[i], true);
 }
@@ -317,7 +382,11 @@ TEST(PrintDialogModelTest, PageLayoutChoiceAndOverlap)
     // Classic by default, no overlap on paper.
     EXPECT_FALSE(m.options.evenTiles);
     EXPECT_EQ(m.options.overlap, 0);
-    const struct { int value; bool accepted; } rows[] = {{-1, false}, {0, true}, {3, true}, {5, true}, {6, false}};
+    const struct
+    {
+        int value;
+        bool accepted;
+    } rows[] = {{-1, false}, {0, true}, {3, true}, {5, true}, {6, false}};
     for (const auto& r : rows) {
         EXPECT_EQ(m.setOverlap(r.value), r.accepted) << r.value;
         if (r.accepted) {

@@ -2,10 +2,10 @@
 // only after a used one), its progress and cancel, its failures, the page targets (pictures,
 // one PDF file) and the worker-thread runner. A recorder stands in for the page painter, so
 // the order is checked exactly.
-#include "print/PdfPageTarget.h"
 #include "print/PrintJob.h"
-#include "print/PrintJobRunner.h"
 #include "print/KeyList.h"
+#include "print/PdfPageTarget.h"
+#include "print/PrintJobRunner.h"
 
 #include "core/QuillError.h"
 #include "support/SmallDesign.h"
@@ -48,10 +48,14 @@ private:
 QString kindName(TPrintStitches kind)
 {
     switch (kind) {
-    case psCrossStitchOnly: return "cross";
-    case psBackStitchOnly: return "back";
-    case psBoth: return "both";
-    default: return "other";
+    case psCrossStitchOnly:
+        return "cross";
+    case psBackStitchOnly:
+        return "back";
+    case psBoth:
+        return "both";
+    default:
+        return "other";
     }
 }
 
@@ -61,7 +65,8 @@ class RecordingDrawer : public PageDrawer
 {
 public:
     RecordingDrawer(PageTarget& target, QStringList& log, int labelSheets, QString failOn)
-        : m_target(target), m_log(log), m_labelSheets(labelSheets), m_failOn(std::move(failOn)) {}
+        : m_target(target), m_log(log), m_labelSheets(labelSheets), m_failOn(std::move(failOn))
+    { }
     void beginJob() override { step("begin", false); }
     void drawTitlePage() override { step("title"); }
     void drawTablePage(const TMyPage& page) override
@@ -146,8 +151,8 @@ struct JobFixture : ::testing::Test
     PrintJob job() { return PrintJob({design.doc, design.stitch, preview, options, {}, {}}); }
 
     // The walk as a log: the drawing steps with "/" for each page begun after the first.
-    QStringList walk(int labelSheets = 1, const PrintJob::Progress& progress = {},
-                     bool* completed = nullptr, const QString& failOn = QString())
+    QStringList walk(int labelSheets = 1, const PrintJob::Progress& progress = {}, bool* completed = nullptr,
+                     const QString& failOn = QString())
     {
         QStringList log;
         RecordingTarget target(log);
@@ -186,16 +191,29 @@ TEST_F(JobFixture, WalksTheTableAndTheExtraPagesInTheirOrder)
         int labelSheets;
         QStringList expected;
     } cases[] = {
-        {"the table only", false, false, false, false, false, 1,
-         {"begin", "cross:0-0", "/", "cross:3-0", "/", "key:0-0", "/",
-          "back:0-0", "/", "back:3-0"}},
-        {"every extra page", true, true, true, true, true, 2,
-         {"begin", "title", "/", "cross:0-0", "/", "cross:3-0", "/",
-          "key:0-0", "/", "back:0-0", "/", "back:3-0", "/", "steps", "/",
-          "labels1", "/", "labels2", "/", "contents", "/", "info"}},
-        {"title and information page", true, false, false, false, true, 1,
-         {"begin", "title", "/", "cross:0-0", "/", "cross:3-0", "/",
-          "key:0-0", "/", "back:0-0", "/", "back:3-0", "/", "info"}},
+        {"the table only",
+         false,
+         false,
+         false,
+         false,
+         false,
+         1,
+         {"begin", "cross:0-0", "/", "cross:3-0", "/", "key:0-0", "/", "back:0-0", "/", "back:3-0"}},
+        {"every extra page", true, true, true, true, true, 2, {"begin", "title",     "/", "cross:0-0",
+                                                               "/",     "cross:3-0", "/", "key:0-0",
+                                                               "/",     "back:0-0",  "/", "back:3-0",
+                                                               "/",     "steps",     "/", "labels1",
+                                                               "/",     "labels2",   "/", "contents",
+                                                               "/",     "info"}},
+        {"title and information page",
+         true,
+         false,
+         false,
+         false,
+         true,
+         1,
+         {"begin", "title", "/", "cross:0-0", "/", "cross:3-0", "/", "key:0-0", "/", "back:0-0", "/",
+          "back:3-0", "/", "info"}},
     };
     for (const auto& c : cases) {
         options.title = c.title;
@@ -220,15 +238,19 @@ TEST_F(JobFixture, NoEmptyPageAtTheEndOrBetween)
 
 TEST_F(JobFixture, ReportsProgressBeforeEachPage)
 {
-    table({{{0, 0}, chartPage(psBoth, 0, 0)}, {{1, 0}, chartPage(psBoth, 3, 0)},
+    table({{{0, 0}, chartPage(psBoth, 0, 0)},
+           {{1, 0}, chartPage(psBoth, 3, 0)},
            {{0, 1}, extraPage(psLabels)}});
     options.labels = true;
     QList<std::pair<int, int>> calls;
     bool completed = false;
-    walk(3, [&](int page, int pages) {
-        calls << std::pair{page, pages};
-        return true;
-    }, &completed);
+    walk(
+        3,
+        [&](int page, int pages) {
+            calls << std::pair{page, pages};
+            return true;
+        },
+        &completed);
     EXPECT_TRUE(completed);
     // The table holds three pages, the label sheets took three: the count grows with them.
     EXPECT_EQ(calls, (QList<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 3}, {4, 4}, {5, 5}}));
@@ -236,8 +258,10 @@ TEST_F(JobFixture, ReportsProgressBeforeEachPage)
 
 TEST_F(JobFixture, CancelStopsBeforeTheNextPage)
 {
-    table({{{0, 0}, chartPage(psBoth, 0, 0)}, {{1, 0}, chartPage(psBoth, 3, 0)},
-           {{2, 0}, chartPage(psBoth, 6, 0)}, {{0, 1}, extraPage(psLabels)}});
+    table({{{0, 0}, chartPage(psBoth, 0, 0)},
+           {{1, 0}, chartPage(psBoth, 3, 0)},
+           {{2, 0}, chartPage(psBoth, 6, 0)},
+           {{0, 1}, extraPage(psLabels)}});
     options.labels = true;
     const struct
     {
@@ -252,8 +276,8 @@ TEST_F(JobFixture, CancelStopsBeforeTheNextPage)
     };
     for (const auto& c : cases) {
         bool completed = true;
-        const QStringList log =
-            walk(3, [&](int page, int) { return page < c.cancelAt; }, &completed);
+        const QStringList log = walk(
+            3, [&](int page, int) { return page < c.cancelAt; }, &completed);
         EXPECT_FALSE(completed) << c.cancelAt;
         EXPECT_EQ(log, c.expected) << c.cancelAt;
     }
@@ -293,7 +317,7 @@ TEST_F(JobFixture, PicturePagesAreWhiteAtThePageSizeWithFontsAt72Dpi)
         EXPECT_EQ(p.size(), QSize(90, 80));
         EXPECT_EQ(p.format(), QImage::Format_ARGB32);
         EXPECT_EQ(p.logicalDpiX(), 72);
-        EXPECT_EQ(p.pixel(1, 1), qRgb(0, 0, 0));   // the recorder's mark
+        EXPECT_EQ(p.pixel(1, 1), qRgb(0, 0, 0)); // the recorder's mark
         EXPECT_EQ(p.pixel(50, 50), qRgb(255, 255, 255));
     }
     // A font of 10 points is 10 pixels on these pages.
@@ -370,7 +394,8 @@ TEST_F(JobFixture, PdfPagesHaveTheLayoutsSizeAndRealText)
     EXPECT_TRUE(info.contains(QRegularExpression("Title:\\s+Girl – Mädchen\\n"))) << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression("Author:\\s+Anna Weber\\n"))) << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression("Subject:\\s+Roses, cats\\n"))) << info.toStdString();
-    EXPECT_TRUE(info.contains(QRegularExpression("Producer:\\s+Quillmark \\d+\\.\\d+"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression("Producer:\\s+Quillmark \\d+\\.\\d+")))
+        << info.toStdString();
     const QString text = runTool("pdftotext", {file, "-"});
     EXPECT_TRUE(text.contains("first page")) << text.toStdString();
     EXPECT_TRUE(text.contains("second page")) << text.toStdString();
@@ -428,7 +453,9 @@ TEST(PrintJobRunner, ReportsProgressCancelsAndFailsOnItsWorkerThread)
             runner.cancel();
     });
     QObject::connect(&runner, &PrintJobRunner::finished, &receiver,
-                     [&](bool completed, const QString& error) { results.append({completed, error}); });
+                     [&](bool completed, const QString& error) {
+                         results.append({completed, error});
+                     });
     const auto nextResult = [&](int timeout) {
         return QTest::qWaitFor([&] { return !results.isEmpty(); }, timeout);
     };
@@ -464,9 +491,8 @@ TEST(PrintJobRunner, ReportsProgressCancelsAndFailsOnItsWorkerThread)
 
     // Fails at once: the message arrives all the same.
     cancelAt = 0;
-    ASSERT_TRUE(runner.start([](const PrintJob::Progress&) -> bool {
-        throw QuillError("Project was not printed");
-    }));
+    ASSERT_TRUE(
+        runner.start([](const PrintJob::Progress&) -> bool { throw QuillError("Project was not printed"); }));
     ASSERT_TRUE(nextResult(10000));
     EXPECT_EQ(results.takeFirst(), std::make_pair(false, QString("Project was not printed")));
 }

@@ -15,9 +15,9 @@ TEST(PrintedSymbolsTest, PrintableCharacters)
         char32_t code;
         bool printable;
     } rows[] = {
-        {U'A', true},   {U'7', true},    {U'§', true},     {0x25A0, true},  {0x05D0, true},
+        {U'A', true},    {U'7', true},    {U'§', true},    {0x25A0, true},  {0x05D0, true},
         {0xE0A0, true}, // the font's private-use copies
-        {U' ', false},  {0x00A0, false}, {0x00AD, false},  {0x200B, false}, {0x2028, false},
+        {U' ', false},   {0x00A0, false}, {0x00AD, false}, {0x200B, false}, {0x2028, false},
         {0x0009, false}, {0x0301, false}, {0xD800, false}, {0xFFFF, false}, {0, false},
     };
     for (const auto& r : rows)

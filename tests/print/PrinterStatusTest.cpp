@@ -10,7 +10,11 @@ using namespace PrinterStatus;
 
 TEST(PrinterStatusTest, OneBitAloneShowsItsNameEverythingElseReady)
 {
-    const struct { quint32 status; const char* shown; } cases[] = {
+    const struct
+    {
+        quint32 status;
+        const char* shown;
+    } cases[] = {
         {0, "Ready"},
         {1, "PAUSED"},
         {2, "ERROR"},
@@ -36,7 +40,7 @@ TEST(PrinterStatusTest, OneBitAloneShowsItsNameEverythingElseReady)
         {2097152, "OUT_OF_MEMORY"},
         {4194304, "DOOR_OPEN"},
         // Combinations are compared as a whole.
-        {1026, "Ready"},   // printing with an error
+        {1026, "Ready"}, // printing with an error
         {3, "Ready"},
         {1024 | 4194304, "Ready"},
         // Bits the platform does not name.
@@ -50,7 +54,12 @@ TEST(PrinterStatusTest, OneBitAloneShowsItsNameEverythingElseReady)
 
 TEST(PrinterStatusTest, WordFromQueueStateAndReasons)
 {
-    const struct { int state; QStringList reasons; quint32 word; } cases[] = {
+    const struct
+    {
+        int state;
+        QStringList reasons;
+        quint32 word;
+    } cases[] = {
         {0, {}, 0},
         {0, {QStringLiteral("none")}, 0},
         {1, {}, Printing},
@@ -65,8 +74,7 @@ TEST(PrinterStatusTest, WordFromQueueStateAndReasons)
         {0, {QStringLiteral("offline-report")}, Offline},
         {0, {QStringLiteral("cover-open-error")}, DoorOpen},
         {1, {QStringLiteral("media-empty-error")}, Printing | PaperOut},
-        {0, {QStringLiteral("toner-low-report"), QStringLiteral("door-open-error")},
-         TonerLow | DoorOpen},
+        {0, {QStringLiteral("toner-low-report"), QStringLiteral("door-open-error")}, TonerLow | DoorOpen},
         {0, {QStringLiteral("cups-missing-filter-warning")}, 0},
         {3, {QStringLiteral("something-new-error")}, Error},
         {7, {}, 0},

@@ -69,7 +69,12 @@ TEST_F(RealFixture, TexturesAreBuiltOncePerJobForTheColoursInUse)
 TEST_F(RealFixture, PageBitmapCellsAndBackStitchCopies)
 {
     RealModeTextures t(d.doc, d.stitch, {Rnd(12.4), Rnd(10.6)}, false);
-    const struct { TMyPage page; double gw, gh; QSize size; } cases[] = {
+    const struct
+    {
+        TMyPage page;
+        double gw, gh;
+        QSize size;
+    } cases[] = {
         {pageOf(0, 0, 4, 3), 12.4, 10.6, {Rnd(4 * 12.4), Rnd(3 * 10.6)}},
         {pageOf(1, 1, 3, 2), 12.4, 10.6, {Rnd(3 * 12.4), Rnd(2 * 10.6)}},
         {pageOf(0, 0, 0, 3), 12.4, 10.6, {0, 0}}, // no cells: no bitmap
@@ -133,9 +138,15 @@ TEST_F(RealFixture, FrenchKnotsAreCentredAndTransparentAround)
 
 TEST_F(RealFixture, TitlePagePictureSizes)
 {
-    const struct { bool knitting; int k; QSize size; } cases[] = {
-        {false, 10, {40, 30}}, {true, 10, {40, Rnd(0.7 * 10 * 3)}}, {false, 1, {4, 3}},
-        {true, 3, {12, Rnd(0.7 * 3 * 3)}}, {false, 0, {0, 0}},
+    const struct
+    {
+        bool knitting;
+        int k;
+        QSize size;
+    } cases[] = {
+        {false, 10, {40, 30}}, {true, 10, {40, Rnd(0.7 * 10 * 3)}},
+        {false, 1, {4, 3}},    {true, 3, {12, Rnd(0.7 * 3 * 3)}},
+        {false, 0, {0, 0}},
     };
     for (const auto& c : cases) {
         d.doc.KnittingMode = c.knitting;

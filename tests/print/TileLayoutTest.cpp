@@ -18,8 +18,7 @@ struct Tiles
     TLayoutInput input;
 };
 
-Tiles tiles(int W, int H, int overlap, int grid = 300, TFormat format = fPortrait,
-            bool exportMode = false)
+Tiles tiles(int W, int H, int overlap, int grid = 300, TFormat format = fPortrait, bool exportMode = false)
 {
     Tiles t;
     t.options.evenTiles = true;
@@ -43,9 +42,9 @@ std::vector<std::pair<int, int>> cuts(const TPreview& p, bool alongX)
     std::map<int, std::pair<int, int>> byFirst;
     for (const auto& [pos, page] : p.pages)
         if (isChartPage(page))
-            byFirst[alongX ? page.cellXFirst : page.cellYFirst] =
-                alongX ? std::make_pair(page.cellXFirst, page.cellXLast)
-                       : std::make_pair(page.cellYFirst, page.cellYLast);
+            byFirst[alongX ? page.cellXFirst : page.cellYFirst] = alongX
+                ? std::make_pair(page.cellXFirst, page.cellXLast)
+                : std::make_pair(page.cellYFirst, page.cellYLast);
     std::vector<std::pair<int, int>> out;
     for (const auto& [first, cut] : byFirst)
         out.push_back(cut);
@@ -154,11 +153,20 @@ TEST(TileLayoutTest, PageOrderCoverChartCopiesWithStitchesKey)
         std::vector<TPrintStitches> order; // the kinds of the numbered pages
     } cases[] = {
         {"plain", false, false, true, true, {psBookHeader, psBoth, psBoth, psBoth, psCrossStitchOnly}},
-        {"back stitches", true, false, true, true,
+        {"back stitches",
+         true,
+         false,
+         true,
+         true,
          {psBookHeader, psCrossStitchOnly, psCrossStitchOnly, psCrossStitchOnly, psBoth, psBoth, psBoth,
           psCrossStitchOnly}},
-        {"French knots alone", false, true, false, true,
-         {psCrossStitchOnly, psCrossStitchOnly, psCrossStitchOnly, psBoth, psBoth, psBoth, psCrossStitchOnly}},
+        {"French knots alone",
+         false,
+         true,
+         false,
+         true,
+         {psCrossStitchOnly, psCrossStitchOnly, psCrossStitchOnly, psBoth, psBoth, psBoth,
+          psCrossStitchOnly}},
         {"no key", false, false, true, false, {psBookHeader, psBoth, psBoth, psBoth}},
     };
     for (const auto& c : cases) {

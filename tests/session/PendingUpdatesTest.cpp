@@ -38,7 +38,8 @@ protected:
 TEST_F(PendingUpdates, TheManifestsEntriesGoIntoTheDataFolders)
 {
     // The shipped Anchor palette, copied into the folder: an update may replace it.
-    writeFile(st.PalettesPath + "Anchor.ctb", readFile(testsupport::shippedDataDir() + "/palettes/Anchor.ctb"));
+    writeFile(st.PalettesPath + "Anchor.ctb",
+              readFile(testsupport::shippedDataDir() + "/palettes/Anchor.ctb"));
     writeFile(installedVersionsPath(st), R"(<TVLVersion><ProgramRelease Major="4" Minor="0" Release="0"/>
 <Helps><Help Language="deutsch" Major="5" Minor="0" Release="1"/></Helps><Palettes/></TVLVersion>)");
     const PendingUpdate palette = stage(utPalette, "Anchor", "Anchor.ctb", paletteBytes("Anchor"));
@@ -83,29 +84,37 @@ TEST_F(PendingUpdates, EntriesThatWouldLeaveTheirFolderOrWereChangedAreRefused)
         std::function<void(PendingUpdate&)> spoil;
         const char* expected;
     } cases[] = {
-        {"destination outside", [&](PendingUpdate& u) { u.destination = outside; }, "does not go into its data folder"},
+        {"destination outside", [&](PendingUpdate& u) { u.destination = outside; },
+         "does not go into its data folder"},
         {"destination by ..", [&](PendingUpdate& u) { u.destination = st.PalettesPath + "../outside.ctb"; },
          "does not go into its data folder"},
-        {"destination in a subfolder", [&](PendingUpdate& u) { u.destination = st.PalettesPath + "sub/A.ctb"; },
+        {"destination in a subfolder",
+         [&](PendingUpdate& u) { u.destination = st.PalettesPath + "sub/A.ctb"; },
          "does not go into its data folder"},
         {"other extension", [&](PendingUpdate& u) { u.destination = st.PalettesPath + "A.sh"; },
          "does not go into its data folder"},
-        {"source outside", [&](PendingUpdate& u) {
+        {"source outside",
+         [&](PendingUpdate& u) {
              writeFile(m_dir + "/elsewhere.ctb", paletteBytes("A"));
              u.source = m_dir + "/elsewhere.ctb";
-         }, "not in the folder of downloaded updates"},
-        {"source by ..", [&](PendingUpdate& u) {
+         },
+         "not in the folder of downloaded updates"},
+        {"source by ..",
+         [&](PendingUpdate& u) {
              writeFile(m_dir + "/appdata/x.ctb", paletteBytes("A"));
              u.source = pendingUpdatesFolder(st) + "../x.ctb";
-         }, "not in the folder of downloaded updates"},
+         },
+         "not in the folder of downloaded updates"},
         {"changed after download", [&](PendingUpdate& u) { writeFile(u.source, paletteBytes("B")); },
          "changed after its download"},
         {"no checksum", [&](PendingUpdate& u) { u.sha256.clear(); }, "changed after its download"},
-        {"help language that climbs", [&](PendingUpdate& u) {
+        {"help language that climbs",
+         [&](PendingUpdate& u) {
              u.item.updateType = utHelp;
              u.item.Name = "..";
              u.destination = st.HelpPath + "../x.html";
-         }, "does not go into its data folder"},
+         },
+         "does not go into its data folder"},
     };
     for (const auto& c : cases) {
         PendingUpdate u = stage(utPalette, "A", "A.ctb", paletteBytes("A"));

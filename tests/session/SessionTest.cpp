@@ -1,10 +1,10 @@
 // The headless start-up over the shipped data: first run, catalogues, the first design with a
 // symbol of its own for every colour, and the failures that stop the application.
+#include "session/Session.h"
 #include "core/QuillError.h"
 #include "core/SettingsStore.h"
 #include "core/SymbolFont.h"
 #include "palettes/CmykTable.h"
-#include "session/Session.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -15,7 +15,8 @@ namespace {
 
 QString freshSettings(const char* name)
 {
-    const QString path = testsupport::tempRoot() + QStringLiteral("/session-") + name + QStringLiteral(".ini");
+    const QString path = testsupport::tempRoot() + QStringLiteral("/session-") + name
+        + QStringLiteral(".ini");
     QFile::remove(path);
     return path;
 }
@@ -148,8 +149,9 @@ TEST(Session, EveryInitialisationReadsTheCmykTable)
 {
     const QString data = copyOfShippedData("cmyk");
     const QString cmyk = data + QStringLiteral("/palettes/cmyk.ini");
-    writeText(cmyk, "[main]\r\ncount=2\r\n[color1]\r\nrgb=$FF0000\r\nKValue=100\r\n"
-                    "[color2]\r\nrgb=oops\r\n");
+    writeText(cmyk,
+              "[main]\r\ncount=2\r\n[color1]\r\nrgb=$FF0000\r\nKValue=100\r\n"
+              "[color2]\r\nrgb=oops\r\n");
     Session session({freshSettings("cmyk"), data});
     const QStringList warnings = session.initialiseWithNewDesign();
     ASSERT_EQ(warnings.size(), 1) << warnings.join('\n').toStdString();
@@ -174,8 +176,11 @@ TEST(Session, AMissingFolderOfTheDataStopsTheStartOnlyWhenItHoldsCatalogues)
     // A copy of the shipped data without one of its folders: the palettes and the character
     // sets are needed; without the fonts the symbol font cannot be installed, which is said
     // and the start goes on.
-    const struct { const char* missing; bool starts; } rows[] = {
-        {"fonts", true}, {"palettes", false}, {"characters", false}};
+    const struct
+    {
+        const char* missing;
+        bool starts;
+    } rows[] = {{"fonts", true}, {"palettes", false}, {"characters", false}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.missing);
         const QString data = testsupport::tempRoot() + QStringLiteral("/without-") + r.missing;
@@ -186,7 +191,8 @@ TEST(Session, AMissingFolderOfTheDataStopsTheStartOnlyWhenItHoldsCatalogues)
             const QDir from(testsupport::shippedDataDir() + QLatin1Char('/') + sub);
             ASSERT_TRUE(QDir().mkpath(data + QLatin1Char('/') + sub));
             for (const QString& f : from.entryList(QDir::Files))
-                ASSERT_TRUE(QFile::copy(from.filePath(f), data + QLatin1Char('/') + sub + QLatin1Char('/') + f));
+                ASSERT_TRUE(
+                    QFile::copy(from.filePath(f), data + QLatin1Char('/') + sub + QLatin1Char('/') + f));
         }
         Session session({freshSettings(r.missing), data});
         if (!r.starts) {
@@ -209,7 +215,13 @@ namespace {
 // is reported and leaves the texts in English (English itself needs no file).
 TEST(Session, StartsInTheLanguageOfTheSettings)
 {
-    const struct { const char* name; const char* language; const char* file; const char* warning; } rows[] = {
+    const struct
+    {
+        const char* name;
+        const char* language;
+        const char* file;
+        const char* warning;
+    } rows[] = {
         {"german", "deutsch.lang", "Datei", nullptr},
         {"old setting without extension", "francais", "Fichier", nullptr},
         {"missing file", "klingon.lang", "File", "klingon.lang"},
@@ -229,7 +241,8 @@ TEST(Session, StartsInTheLanguageOfTheSettings)
         EXPECT_EQ(session.stitch().translate(QStringLiteral("File")), QString::fromLatin1(r.file));
         if (r.warning) {
             ASSERT_EQ(warnings.size(), 1);
-            EXPECT_TRUE(warnings.first().contains(QString::fromLatin1(r.warning))) << warnings.first().toStdString();
+            EXPECT_TRUE(warnings.first().contains(QString::fromLatin1(r.warning)))
+                << warnings.first().toStdString();
         } else
             EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
     }

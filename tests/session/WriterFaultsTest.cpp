@@ -83,11 +83,10 @@ TEST_F(WriterFaults, EveryWriterFailsSafelyAtItsFirstMiddleAndLastWrite)
     TStitch& st = d.stitch;
     PatternDocument& doc = d.doc;
     GhostPicture ghost;
-    const QString designs = folder("designs"), withGhost = folder("ghost"),
-                  pictures = folder("pictures"), pdfs = folder("pdf"), palettes = folder("palettes"),
-                  charsets = folder("characters"), rhodes = folder("rhodes"), cmyk = folder("cmyk"),
-                  library = folder("library"), settings = folder("settings"),
-                  languages = folder("languages");
+    const QString designs = folder("designs"), withGhost = folder("ghost"), pictures = folder("pictures"),
+                  pdfs = folder("pdf"), palettes = folder("palettes"), charsets = folder("characters"),
+                  rhodes = folder("rhodes"), cmyk = folder("cmyk"), library = folder("library"),
+                  settings = folder("settings"), languages = folder("languages");
     st.RhodesPath = rhodes + "/";
     st.PalettesPath = cmyk + "/";
     st.LanguagesPath = testsupport::shippedDataDir() + "/languages/";
@@ -130,7 +129,8 @@ TEST_F(WriterFaults, EveryWriterFailsSafelyAtItsFirstMiddleAndLastWrite)
              preview.pagewidthReal = 400;
              preview.pageheightReal = 300;
              preview.pixelsPerInch = 72;
-             PdfPageTarget target(pdfs + "/chart.pdf", preview, PdfInfo{QStringLiteral("Round %1").arg(current), {}, {}});
+             PdfPageTarget target(pdfs + "/chart.pdf", preview,
+                                  PdfInfo{QStringLiteral("Round %1").arg(current), {}, {}});
              for (int i = 0; i < 30; ++i) {
                  if (i > 0)
                      target.beginPage();
@@ -238,7 +238,8 @@ TEST_F(WriterFaults, EveryWriterFailsSafelyAtItsFirstMiddleAndLastWrite)
             for (const QString& f : files)
                 named = named || message.contains(QDir::toNativeSeparators(f));
             EXPECT_TRUE(named) << message.toStdString();
-            EXPECT_TRUE(message.contains("No space left on device") || message.contains("could not be written"))
+            EXPECT_TRUE(message.contains("No space left on device")
+                        || message.contains("could not be written"))
                 << message.toStdString();
             for (const QString& f : files)
                 EXPECT_EQ(contentOf(f), earlier[f]) << f.toStdString();

@@ -7,13 +7,10 @@
 
 namespace testsupport {
 
-QStringList CliRun::lines() const
-{
-    return QString::fromUtf8(out).split('\n', Qt::SkipEmptyParts);
-}
+QStringList CliRun::lines() const { return QString::fromUtf8(out).split('\n', Qt::SkipEmptyParts); }
 
-CliRun runCli(const QString& program, const QString& settingsFile, const QStringList& args,
-              int timeoutMs, std::function<void()> inChild)
+CliRun runCli(const QString& program, const QString& settingsFile, const QStringList& args, int timeoutMs,
+              std::function<void()> inChild)
 {
     QProcess p;
     p.setProgram(program);
@@ -29,4 +26,4 @@ CliRun runCli(const QString& program, const QString& settingsFile, const QString
     return r;
 }
 
-}
+} // namespace testsupport

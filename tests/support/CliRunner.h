@@ -10,7 +10,7 @@ namespace testsupport {
 
 struct CliRun
 {
-    int exitCode = -1;  // -1 when the program crashed or did not finish
+    int exitCode = -1; // -1 when the program crashed or did not finish
     QByteArray out, err;
     QStringList lines() const;
 };
@@ -20,4 +20,4 @@ struct CliRun
 CliRun runCli(const QString& program, const QString& settingsFile, const QStringList& args,
               int timeoutMs = 60000, std::function<void()> inChild = {});
 
-}
+} // namespace testsupport

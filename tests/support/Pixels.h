@@ -19,4 +19,4 @@ inline int red(TColor32 p) { return int((p >> 16) & 0xFF); }
 inline int green(TColor32 p) { return int((p >> 8) & 0xFF); }
 inline int blue(TColor32 p) { return int(p & 0xFF); }
 
-}
+} // namespace testsupport

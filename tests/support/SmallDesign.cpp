@@ -11,8 +11,8 @@ namespace testsupport {
 
 void addSmallCatalogue(TStitch& stitch)
 {
-    static const QString family =
-        registerSymbolFontFile(shippedDataDir() + QStringLiteral("/fonts/KorvaldArtSymbols110.ttf"));
+    static const QString family = registerSymbolFontFile(shippedDataDir()
+                                                         + QStringLiteral("/fonts/KorvaldArtSymbols110.ttf"));
     ColorTable p;
     const ColorKey keys[] = {kRed, kGreen, kWhite, kBlue};
     const char* ids[] = {"321", "B5200", "3865", "310"};
@@ -41,10 +41,7 @@ SmallDesign::SmallDesign(int width, int height)
     doc.CreateNewTemplate(width, height, QStringLiteral("Shapes"), QStringLiteral("Small"));
 }
 
-QJsonObject snapshot(const PatternDocument& doc)
-{
-    return designSummary(doc, true);
-}
+QJsonObject snapshot(const PatternDocument& doc) { return designSummary(doc, true); }
 
 void expectUndoRedo(TActions& history, PatternDocument& doc, const QJsonObject& before)
 {

@@ -1,6 +1,6 @@
 // Test main shared by every test executable: a GUI application (a widgets one for widget
-// tests) on the offscreen platform (glyphs and pictures need one), with the user's home and settings redirected to a
-// temporary folder so that no test touches the real ones.
+// tests) on the offscreen platform (glyphs and pictures need one), with the user's home and settings
+// redirected to a temporary folder so that no test touches the real ones.
 #include "TestSupport.h"
 
 #ifdef QUILLMARK_WIDGET_TESTS

@@ -13,4 +13,4 @@ QString testDataDir();
 // A path in tempRoot() named after the running test, followed by `suffix` (".ini" for a
 // settings file, empty for a folder): each test gets its own files.
 QString currentTestPath(const QString& suffix = QString());
-}
+} // namespace testsupport

@@ -3,19 +3,19 @@
 // and says what went wrong when the check fails or no server is configured.
 #include "../update/UpdateFixture.h"
 
+#include "i18n/ui/THelpWindow.h"
 #include "session/PendingUpdates.h"
 #include "update/UpdateManifest.h"
-#include "i18n/ui/THelpWindow.h"
 #include "update/ui/TFUpdate.h"
 
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTextBrowser>
-#include <QHeaderView>
 #include <QTreeWidget>
 
 using namespace updatetest;
@@ -40,22 +40,33 @@ protected:
     {
         dialog->vforceShow = true;
         dialog->show();
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            return !dialog->vforceShow && !checker->isChecking() && dialog->statusLabel()->text() == status;
-        }, 10000)) << dialog->statusLabel()->text().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return !dialog->vforceShow && !checker->isChecking()
+                    && dialog->statusLabel()->text() == status;
+            },
+            10000))
+            << dialog->statusLabel()->text().toStdString();
     }
 
     QByteArray list() const
     {
         const QByteArray base = server.baseAddress().toLatin1();
         return "<Updates><Installers>"
-               "<I Major=\"5\" Minor=\"2\" Release=\"1\" URL=\"https://example.org/download\" Filename=\"q.deb\"/>"
+               "<I Major=\"5\" Minor=\"2\" Release=\"1\" URL=\"https://example.org/download\" "
+               "Filename=\"q.deb\"/>"
                "</Installers><Helps>"
-               "<H Language=\"deutsch\" Major=\"5\" Minor=\"0\" Release=\"2\" URL=\"" + base + "de/print.html\" Filename=\"print.html\"/>"
-               "</Helps><Palettes>"
-               "<P Name=\"Anchor\" Major=\"1\" Minor=\"0\" Release=\"0\" URL=\"" + base + "Anchor.ctb\" Filename=\"Anchor.ctb\"/>"
-               "<P Name=\"Madeira\" Major=\"1\" Minor=\"0\" Release=\"0\" URL=\"" + base + "Madeira.ctb\" Filename=\"Madeira.ctb\"/>"
-               "</Palettes></Updates>";
+               "<H Language=\"deutsch\" Major=\"5\" Minor=\"0\" Release=\"2\" URL=\""
+            + base
+            + "de/print.html\" Filename=\"print.html\"/>"
+              "</Helps><Palettes>"
+              "<P Name=\"Anchor\" Major=\"1\" Minor=\"0\" Release=\"0\" URL=\""
+            + base
+            + "Anchor.ctb\" Filename=\"Anchor.ctb\"/>"
+              "<P Name=\"Madeira\" Major=\"1\" Minor=\"0\" Release=\"0\" URL=\""
+            + base
+            + "Madeira.ctb\" Filename=\"Madeira.ctb\"/>"
+              "</Palettes></Updates>";
     }
 
     std::unique_ptr<TFUpdate> dialog;
@@ -134,17 +145,19 @@ TEST_F(TFUpdateTest, MoreTickedUpdatesThanTheNextStartAppliesAreRefusedHere)
     QByteArray xml = "<Updates><Helps>";
     const QByteArray base = server.baseAddress().toLatin1();
     for (int i = 0; i < 300; ++i)
-        xml += "<H Language=\"deutsch\" Major=\"1\" Minor=\"0\" Release=\"0\" URL=\"" + base + "h" + QByteArray::number(i)
-            + ".html\" Filename=\"h" + QByteArray::number(i) + ".html\"/>";
+        xml += "<H Language=\"deutsch\" Major=\"1\" Minor=\"0\" Release=\"0\" URL=\"" + base + "h"
+            + QByteArray::number(i) + ".html\" Filename=\"h" + QByteArray::number(i) + ".html\"/>";
     xml += "</Helps><Palettes>";
     for (int i = 0; i < 300; ++i)
-        xml += "<P Name=\"P" + QByteArray::number(i) + "\" Major=\"1\" Minor=\"0\" Release=\"0\" URL=\"" + base + "p"
-            + QByteArray::number(i) + ".ctb\" Filename=\"p.ctb\"/>";
+        xml += "<P Name=\"P" + QByteArray::number(i) + "\" Major=\"1\" Minor=\"0\" Release=\"0\" URL=\""
+            + base + "p" + QByteArray::number(i) + ".ctb\" Filename=\"p.ctb\"/>";
     server.setBody(kList, xml + "</Palettes></Updates>");
     dialog->vforceShow = true;
     dialog->show();
-    const QString limit = QStringLiteral("At most %1 updates can be installed at a time: untick some.").arg(kMaxPendingUpdates);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !checker->isChecking() && dialog->statusLabel()->text() == limit; }, 10000))
+    const QString limit =
+        QStringLiteral("At most %1 updates can be installed at a time: untick some.").arg(kMaxPendingUpdates);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !checker->isChecking() && dialog->statusLabel()->text() == limit; }, 10000))
         << dialog->statusLabel()->text().toStdString();
     EXPECT_EQ(dialog->selectedUpdates().size(), 600);
     EXPECT_FALSE(dialog->installButton()->isEnabled());
@@ -165,15 +178,18 @@ TEST_F(TFUpdateTest, ADownloadedHelpPageNamingLocalFilesShowsWithoutReadingThem)
     // A hostile list's help page names a device that never ends and a file of the user's.
     writeFile(m_dir + "/private.png", QByteArray("\x89PNG not really"));
     const QByteArray page = "<!DOCTYPE html><html><body><p>Hostile</p><img src=\"file:///dev/zero\">"
-                            "<img src=\"../../private.png\"><img src=\"file://" + m_dir.toUtf8() + "/private.png\"></body></html>";
+                            "<img src=\"../../private.png\"><img src=\"file://"
+        + m_dir.toUtf8() + "/private.png\"></body></html>";
     const QByteArray base = server.baseAddress().toLatin1();
-    server.setBody(kList, "<Updates><Helps><H Language=\"english\" Major=\"9\" Minor=\"0\" Release=\"0\" URL=\""
-                              + base + "h.html\" Filename=\"index.html\"/></Helps></Updates>");
+    server.setBody(kList,
+                   "<Updates><Helps><H Language=\"english\" Major=\"9\" Minor=\"0\" Release=\"0\" URL=\""
+                       + base + "h.html\" Filename=\"index.html\"/></Helps></Updates>");
     server.setBody("/h.html", page);
     openAndWait();
     dialog->installButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.isEmpty(); }, 10000));
-    ASSERT_TRUE(messages.last().startsWith("Updates were downloaded successfully")) << messages.last().toStdString();
+    ASSERT_TRUE(messages.last().startsWith("Updates were downloaded successfully"))
+        << messages.last().toStdString();
     // The next start applies it; the help window opens it.
     ASSERT_TRUE(applyPendingUpdates(st).refused.isEmpty());
     THelpWindow help(st);
@@ -183,7 +199,8 @@ TEST_F(TFUpdateTest, ADownloadedHelpPageNamingLocalFilesShowsWithoutReadingThem)
     EXPECT_LT(clock.elapsed(), 2000);
     EXPECT_TRUE(help.text().contains("Hostile")) << help.pagePath().toStdString();
     for (const char* src : {"file:///dev/zero", "../../private.png"}) {
-        const QVariant v = help.browser()->document()->resource(QTextDocument::ImageResource, QUrl(QString::fromLatin1(src)));
+        const QVariant v = help.browser()->document()->resource(QTextDocument::ImageResource,
+                                                                QUrl(QString::fromLatin1(src)));
         EXPECT_TRUE(v.value<QImage>().isNull() && v.value<QPixmap>().isNull()) << src;
     }
 }
@@ -212,7 +229,8 @@ TEST_F(TFUpdateTest, AFailedCheckAndAMissingServerAreReported)
     openAndWait("Could not find updates");
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith("Could not find updates"));
-    EXPECT_TRUE(messages[0].contains(server.baseAddress() + "DownloadInfo/UpdatesQmk.xml")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(server.baseAddress() + "DownloadInfo/UpdatesQmk.xml"))
+        << messages[0].toStdString();
     EXPECT_FALSE(dialog->installButton()->isEnabled());
     dialog->hide();
 
@@ -236,7 +254,8 @@ TEST_F(TFUpdateTest, ATranslatedColumnCaptionIsNotCutOff)
     QTreeWidget* list = dialog->list();
     EXPECT_EQ(list->headerItem()->text(1), "Disponible au téléchargement");
     for (int c = 0; c < 3; ++c)
-        EXPECT_GE(list->columnWidth(c), list->header()->fontMetrics().horizontalAdvance(list->headerItem()->text(c)))
+        EXPECT_GE(list->columnWidth(c),
+                  list->header()->fontMetrics().horizontalAdvance(list->headerItem()->text(c)))
             << c;
     EXPECT_EQ(list->columnWidth(0), 188);
 }

@@ -120,13 +120,16 @@ TEST(UpdateCatalogueReader, RefusesMalformedListsNamingTheFile)
          "\"Minor\" is not a whole number"},
         {"negative version", R"(<L><Installers><I Major="-5" Minor="0" Release="0"/></Installers></L>)",
          "\"Major\" is not a whole number"},
-        {"version beyond 32 bits", R"(<L><Installers><I Major="4294967296" Minor="0" Release="0"/></Installers></L>)",
+        {"version beyond 32 bits",
+         R"(<L><Installers><I Major="4294967296" Minor="0" Release="0"/></Installers></L>)",
          "\"Major\" is not a whole number"},
         {"missing release", R"(<L><Installers><I Major="5" Minor="0"/></Installers></L>)",
          "\"Release\" is missing"},
-        {"palette without address", R"(<L><Palettes><P Name="DMC" Major="1" Minor="0" Release="0" Filename="DMC.ctb"/></Palettes></L>)",
+        {"palette without address",
+         R"(<L><Palettes><P Name="DMC" Major="1" Minor="0" Release="0" Filename="DMC.ctb"/></Palettes></L>)",
          "\"URL\" is missing"},
-        {"help without language", R"(<L><Helps><H Major="1" Minor="0" Release="0" URL="https://x.org/a.html" Filename="a.html"/></Helps></L>)",
+        {"help without language",
+         R"(<L><Helps><H Major="1" Minor="0" Release="0" URL="https://x.org/a.html" Filename="a.html"/></Helps></L>)",
          "\"Language\" is missing"},
         {"document type", "<!DOCTYPE L [<!ENTITY a \"aaaa\">]><L>&a;</L>", "document type definition"},
         {"too many items", many, "more than 500 items"},
@@ -182,7 +185,8 @@ TEST(UpdateNames, OnlyPlainNamesOfTheTargetFolderAreAccepted)
     for (const char* language : {"", "..", "../x", "a/b", "de utsch"})
         EXPECT_FALSE(isPlainLanguageName(QString::fromLatin1(language))) << language;
 
-    EXPECT_EQ(fileInFolder(QStringLiteral("/data/palettes/"), QStringLiteral("DMC.ctb")), "/data/palettes/DMC.ctb");
+    EXPECT_EQ(fileInFolder(QStringLiteral("/data/palettes/"), QStringLiteral("DMC.ctb")),
+              "/data/palettes/DMC.ctb");
     EXPECT_EQ(fileInFolder(QStringLiteral("/data/palettes/"), QStringLiteral("../DMC.ctb")), QString());
     EXPECT_EQ(fileInFolder(QStringLiteral("/data/palettes/"), QStringLiteral("a/DMC.ctb")), QString());
     EXPECT_EQ(fileInFolder(QString(), QStringLiteral("DMC.ctb")), QString());
@@ -227,7 +231,8 @@ TEST(UpdateFetch, OnlyHttpsToAnotherHostIsFetchedUnlessTheTestSwitchIsOn)
     for (const bool test : {false, true}) {
         setLoopbackForTests(test);
         for (const auto& c : cases)
-            EXPECT_EQ(refusedAddress(QUrl(QString::fromLatin1(c.url))).isEmpty(), test ? c.acceptedInTest : c.accepted)
+            EXPECT_EQ(refusedAddress(QUrl(QString::fromLatin1(c.url))).isEmpty(),
+                      test ? c.acceptedInTest : c.accepted)
                 << c.url << (test ? " with the test switch" : "");
     }
     setLoopbackForTests(false);
@@ -299,16 +304,30 @@ TEST_F(UpdateCheck, AFailedCheckLeavesTheDueDateAndOffersNothing)
         LoopbackHttpServer::Response response;
         const char* expected;
     } cases[] = {
-        {"malformed list", {200, "<Updates><Installers><I Major=\"5\"", "application/xml", 0, true, {}}, "not valid XML"},
-        {"bad version", {200, "<U><Installers><I Major=\"5\" Minor=\"2b\" Release=\"0\"/></Installers></U>", "application/xml", 0, true, {}},
+        {"malformed list",
+         {200, "<Updates><Installers><I Major=\"5\"", "application/xml", 0, true, {}},
+         "not valid XML"},
+        {"bad version",
+         {200,
+          "<U><Installers><I Major=\"5\" Minor=\"2b\" Release=\"0\"/></Installers></U>",
+          "application/xml",
+          0,
+          true,
+          {}},
          "not a whole number"},
         {"server error", {500, "broken", "text/plain", 0, true, {}}, "answered 500"},
         {"missing list", {404, "gone", "text/plain", 0, true, {}}, "answered 404"},
-        {"slow server", {200, installers({version(5, 2, 0)}), "application/xml", 3000, true, {}}, "did not answer in time"},
-        {"oversize list", {200, QByteArray(kMaxCatalogueBytes + 10, 'x'), "application/xml", 0, true, {}}, "larger than"},
-        {"oversize list without its length", {200, QByteArray(kMaxCatalogueBytes + 10, 'x'), "application/xml", 0, false, {}},
+        {"slow server",
+         {200, installers({version(5, 2, 0)}), "application/xml", 3000, true, {}},
+         "did not answer in time"},
+        {"oversize list",
+         {200, QByteArray(kMaxCatalogueBytes + 10, 'x'), "application/xml", 0, true, {}},
          "larger than"},
-        {"redirect to plain HTTP elsewhere", {302, "", "text/plain", 0, true, "http://updates.example.org/list.xml"},
+        {"oversize list without its length",
+         {200, QByteArray(kMaxCatalogueBytes + 10, 'x'), "application/xml", 0, false, {}},
+         "larger than"},
+        {"redirect to plain HTTP elsewhere",
+         {302, "", "text/plain", 0, true, "http://updates.example.org/list.xml"},
          "HTTPS only"},
     };
     HttpFetch::Limits limits;
@@ -320,9 +339,11 @@ TEST_F(UpdateCheck, AFailedCheckLeavesTheDueDateAndOffersNothing)
         server.setResponse(kList, c.response);
         QString message;
         EXPECT_FALSE(runCheck(&message)) << c.what;
-        EXPECT_TRUE(message.contains(QString::fromLatin1(c.expected))) << c.what << ": " << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromLatin1(c.expected)))
+            << c.what << ": " << message.toStdString();
         EXPECT_TRUE(checker->offers().isEmpty()) << c.what;
-        EXPECT_EQ(store->readDateTime(QStringLiteral("CheckForUpdatesDate"))->toSecsSinceEpoch(), due.toSecsSinceEpoch())
+        EXPECT_EQ(store->readDateTime(QStringLiteral("CheckForUpdatesDate"))->toSecsSinceEpoch(),
+                  due.toSecsSinceEpoch())
             << c.what;
     }
 }
@@ -346,9 +367,11 @@ TEST_F(UpdateCheck, TheUpdatePageNamesLanguageProgramAndVersion)
 {
     st.DefaultLanguage = QStringLiteral("deutsch.lang");
     store->writeString(UpdateChecker::kServerSetting, QStringLiteral("https://updates.example.org/q"));
-    EXPECT_EQ(checker->catalogueUrl().toString(), "https://updates.example.org/q/DownloadInfo/UpdatesQmk.xml");
+    EXPECT_EQ(checker->catalogueUrl().toString(),
+              "https://updates.example.org/q/DownloadInfo/UpdatesQmk.xml");
     EXPECT_EQ(checker->updatePageUrl().toString(),
-              "https://updates.example.org/q/DownloadInfo/UpdatePurchaseQMK.php?Language=deutsch&Program=QMK&Version=5.1.3");
+              "https://updates.example.org/q/DownloadInfo/"
+              "UpdatePurchaseQMK.php?Language=deutsch&Program=QMK&Version=5.1.3");
 }
 
 // --- downloads ---
@@ -405,25 +428,43 @@ TEST_F(UpdateCheck, ABadDownloadStagesNothing)
         const char* expected;
     } cases[] = {
         {"oversize", {200, big, "text/plain", 0, true, {}}, utPalette, "A.ctb", "larger than"},
-        {"oversize without its length", {200, big, "text/plain", 0, false, {}}, utPalette, "A.ctb", "larger than"},
-        {"not a palette", {200, "\"Snow\", B5200, white, 255, 255, 93\r\n", "text/plain", 0, true, {}}, utPalette, "A.ctb",
+        {"oversize without its length",
+         {200, big, "text/plain", 0, false, {}},
+         utPalette,
+         "A.ctb",
+         "larger than"},
+        {"not a palette",
+         {200, "\"Snow\", B5200, white, 255, 255, 93\r\n", "text/plain", 0, true, {}},
+         utPalette,
+         "A.ctb",
          "A.ctb"},
         {"empty palette", {200, ";$NEmpty\r\n", "text/plain", 0, true, {}}, utPalette, "A.ctb", "no colours"},
-        {"help page that is no HTML", {200, "#!/bin/sh\nrm -rf ~\n", "text/plain", 0, true, {}}, utHelp, "a.html",
+        {"help page that is no HTML",
+         {200, "#!/bin/sh\nrm -rf ~\n", "text/plain", 0, true, {}},
+         utHelp,
+         "a.html",
          "not an HTML document"},
-        {"help page that is no UTF-8", {200, "<html>\xff\xfe</html>", "text/html", 0, true, {}}, utHelp, "a.html",
+        {"help page that is no UTF-8",
+         {200, "<html>\xff\xfe</html>", "text/html", 0, true, {}},
+         utHelp,
+         "a.html",
          "not UTF-8"},
-        {"hostile file name", {200, helpPageBytes("A"), "text/html", 0, true, {}}, utHelp, "../../a.html",
+        {"hostile file name",
+         {200, helpPageBytes("A"), "text/html", 0, true, {}},
+         utHelp,
+         "../../a.html",
          "not a plain name"},
         {"server error", {503, "busy", "text/plain", 0, true, {}}, utPalette, "A.ctb", "answered 503"},
     };
     for (const auto& c : cases) {
         server.setResponse(QStringLiteral("/f"), c.response);
-        const TVersionInfo v = item(c.type, c.type == utHelp ? QStringLiteral("deutsch") : QStringLiteral("A"),
+        const TVersionInfo v = item(c.type,
+                                    c.type == utHelp ? QStringLiteral("deutsch") : QStringLiteral("A"),
                                     QString::fromLatin1(c.file), QStringLiteral("f"));
         QString message;
         EXPECT_EQ(runDownload({v}, &message), UpdateChecker::DownloadError) << c.what;
-        EXPECT_TRUE(message.contains(QString::fromLatin1(c.expected))) << c.what << ": " << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromLatin1(c.expected)))
+            << c.what << ": " << message.toStdString();
         EXPECT_FALSE(QFileInfo::exists(pendingManifestPath(st))) << c.what;
         const QStringList staged = QDir(pendingUpdatesFolder(st)).entryList(QDir::Files);
         EXPECT_TRUE(staged.isEmpty()) << c.what << ": " << staged.join(' ').toStdString();
@@ -439,13 +480,16 @@ TEST_F(UpdateCheck, ACanceledDownloadStagesNothing)
     server.setResponse(QStringLiteral("/files/B.ctb"), slow);
     bool done = false;
     int code = -1;
-    QObject::connect(checker.get(), &UpdateChecker::downloadFinished, [&](int c) { done = true; code = c; });
+    QObject::connect(checker.get(), &UpdateChecker::downloadFinished, [&](int c) {
+        done = true;
+        code = c;
+    });
     QObject::connect(checker.get(), &UpdateChecker::downloadProgress, [&](int index) {
         if (index == 1)
             QTimer::singleShot(50, checker.get(), [&] { checker->cancel(); });
     });
-    ASSERT_TRUE(checker->download({item(utPalette, "A", "A.ctb", "files/A.ctb"),
-                                   item(utPalette, "B", "B.ctb", "files/B.ctb")}));
+    ASSERT_TRUE(checker->download(
+        {item(utPalette, "A", "A.ctb", "files/A.ctb"), item(utPalette, "B", "B.ctb", "files/B.ctb")}));
     EXPECT_TRUE(checker->isDownloading());
     ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 4000));
     EXPECT_EQ(code, UpdateChecker::DownloadCanceled);
@@ -481,9 +525,10 @@ TEST_F(UpdateCheck, FileAddressesOnThisComputerAreNeverAskedOutsideTheTestSwitch
     server.setBody(QStringLiteral("/files/A.ctb"), paletteBytes("A"));
     const QString port = QString::number(QUrl(server.baseAddress()).port());
     setLoopbackForTests(false);
-    for (const QString& url : {server.baseAddress() + "files/A.ctb", "https://127.0.0.1:" + port + "/files/A.ctb",
-                               "https://localhost:" + port + "/files/A.ctb", "https://0.0.0.0:" + port + "/files/A.ctb",
-                               "https://[::ffff:127.0.0.1]:" + port + "/files/A.ctb"}) {
+    for (const QString& url :
+         {server.baseAddress() + "files/A.ctb", "https://127.0.0.1:" + port + "/files/A.ctb",
+          "https://localhost:" + port + "/files/A.ctb", "https://0.0.0.0:" + port + "/files/A.ctb",
+          "https://[::ffff:127.0.0.1]:" + port + "/files/A.ctb"}) {
         TVersionInfo v = item(utPalette, QStringLiteral("A"), QStringLiteral("A.ctb"), QString());
         v.URL = url;
         QString message;
@@ -498,15 +543,27 @@ TEST_F(UpdateCheck, APalettesFileFollowsItsNameAndNeverReplacesTheUsersOwn)
 {
     // The user's own palette, and a copy of the shipped Anchor palette.
     writeFile(st.PalettesPath + "Mine.ctb", paletteBytes("Mine"));
-    writeFile(st.PalettesPath + "Anchor.ctb", readFile(testsupport::shippedDataDir() + "/palettes/Anchor.ctb"));
+    writeFile(st.PalettesPath + "Anchor.ctb",
+              readFile(testsupport::shippedDataDir() + "/palettes/Anchor.ctb"));
     const QByteArray base = server.baseAddress().toLatin1();
-    server.setBody(kList, "<Updates><Palettes>"
-                          "<P Name=\"NewBrand\" Major=\"1\" Minor=\"0\" Release=\"0\" URL=\"" + base + "nb.ctb\" Filename=\"DMC.ctb\"/>"
-                          "<P Name=\"Mine\" Major=\"1\" Minor=\"0\" Release=\"0\" URL=\"" + base + "m.ctb\" Filename=\"Other.ctb\"/>"
-                          "<P Name=\"DMC\" Major=\"9\" Minor=\"0\" Release=\"0\" URL=\"" + base + "dmc.ctb\" Filename=\"DMC.ctb\"/>"
-                          "<P Name=\"Anchor\" Major=\"9\" Minor=\"0\" Release=\"0\" URL=\"" + base + "a.ctb\" Filename=\"A.ctb\"/>"
-                          "<P Name=\"../Up\" Major=\"1\" Minor=\"0\" Release=\"0\" URL=\"" + base + "u.ctb\" Filename=\"Up.ctb\"/>"
-                          "</Palettes></Updates>");
+    server.setBody(kList,
+                   "<Updates><Palettes>"
+                   "<P Name=\"NewBrand\" Major=\"1\" Minor=\"0\" Release=\"0\" URL=\""
+                       + base
+                       + "nb.ctb\" Filename=\"DMC.ctb\"/>"
+                         "<P Name=\"Mine\" Major=\"1\" Minor=\"0\" Release=\"0\" URL=\""
+                       + base
+                       + "m.ctb\" Filename=\"Other.ctb\"/>"
+                         "<P Name=\"DMC\" Major=\"9\" Minor=\"0\" Release=\"0\" URL=\""
+                       + base
+                       + "dmc.ctb\" Filename=\"DMC.ctb\"/>"
+                         "<P Name=\"Anchor\" Major=\"9\" Minor=\"0\" Release=\"0\" URL=\""
+                       + base
+                       + "a.ctb\" Filename=\"A.ctb\"/>"
+                         "<P Name=\"../Up\" Major=\"1\" Minor=\"0\" Release=\"0\" URL=\""
+                       + base
+                       + "u.ctb\" Filename=\"Up.ctb\"/>"
+                         "</Palettes></Updates>");
     QString message;
     ASSERT_TRUE(runCheck(&message)) << message.toStdString();
     const UpdateOffers& offers = checker->offers();
@@ -515,7 +572,8 @@ TEST_F(UpdateCheck, APalettesFileFollowsItsNameAndNeverReplacesTheUsersOwn)
         const char* name;
         const char* file;
         bool replacesShipped;
-    } expected[] = {{"NewBrand", "NewBrand.ctb", false}, {"DMC", "DMC.ctb", true}, {"Anchor", "Anchor.ctb", true}};
+    } expected[] = {
+        {"NewBrand", "NewBrand.ctb", false}, {"DMC", "DMC.ctb", true}, {"Anchor", "Anchor.ctb", true}};
     ASSERT_EQ(offers.palettes.size(), std::size(expected));
     for (int i = 0; i < int(std::size(expected)); ++i) {
         EXPECT_EQ(offers.palettes[i].item.Name, expected[i].name);
@@ -526,12 +584,14 @@ TEST_F(UpdateCheck, APalettesFileFollowsItsNameAndNeverReplacesTheUsersOwn)
     for (const auto& [key, arguments] : offers.refused)
         refused << QuillError::fill(key, arguments);
     ASSERT_EQ(refused.size(), 2) << refused.join('\n').toStdString();
-    EXPECT_TRUE(refused[1].contains("your own file") && refused[1].contains("Mine.ctb")) << refused[1].toStdString();
+    EXPECT_TRUE(refused[1].contains("your own file") && refused[1].contains("Mine.ctb"))
+        << refused[1].toStdString();
     EXPECT_TRUE(refused[0].contains("../Up.ctb")) << refused[0].toStdString();
 
     // The download lands under the row's name, and must hold the palette of that name.
     server.setBody("/nb.ctb", paletteBytes("NewBrand"));
-    ASSERT_EQ(runDownload({offers.palettes[0].item}, &message), UpdateChecker::DownloadOk) << message.toStdString();
+    ASSERT_EQ(runDownload({offers.palettes[0].item}, &message), UpdateChecker::DownloadOk)
+        << message.toStdString();
     const QList<PendingUpdate> pending = readManifest(readFile(pendingManifestPath(st)), QStringLiteral("m"));
     ASSERT_EQ(pending.size(), 1);
     EXPECT_EQ(pending[0].destination, QDir::cleanPath(st.PalettesPath + "NewBrand.ctb"));
@@ -546,7 +606,14 @@ TEST(UpdateVersions, HelpVersionsAreRecordedPerPage)
     // An entry for the whole language, as a shipped help records it.
     installed.helps << TVersionInfo{"deutsch", 5, 0, 1, {}, {}, {}, utHelp};
     const auto page = [](const char* file, int release) {
-        return TVersionInfo{"deutsch", 5, 0, release, QString::fromLatin1(file), "https://example.org/" + QString::fromLatin1(file), {}, utHelp};
+        return TVersionInfo{"deutsch",
+                            5,
+                            0,
+                            release,
+                            QString::fromLatin1(file),
+                            "https://example.org/" + QString::fromLatin1(file),
+                            {},
+                            utHelp};
     };
     installed.record(page("a.html", 2), "abc");
     const InstalledVersions read = readInstalledVersions(installedVersionsBytes(installed), "v");
@@ -585,7 +652,8 @@ TEST_F(UpdateCheck, TheSelectionAndTheWaitingDownloadsStayWithinWhatTheNextStart
     writeFile(pendingManifestPath(st), manifestBytes(waiting));
     server.setBody(QStringLiteral("/files/Fresh.ctb"), paletteBytes("Fresh"));
     QString message;
-    ASSERT_EQ(runDownload({item(utPalette, "Fresh", "Fresh.ctb", "files/Fresh.ctb")}, &message), UpdateChecker::DownloadOk)
+    ASSERT_EQ(runDownload({item(utPalette, "Fresh", "Fresh.ctb", "files/Fresh.ctb")}, &message),
+              UpdateChecker::DownloadOk)
         << message.toStdString();
     const QList<PendingUpdate> pending = readManifest(readFile(pendingManifestPath(st)), QStringLiteral("m"));
     ASSERT_EQ(pending.size(), kMaxPendingUpdates);

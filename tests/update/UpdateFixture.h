@@ -19,7 +19,8 @@ namespace updatetest {
 
 inline QByteArray paletteBytes(const QByteArray& name)
 {
-    return ";$N" + name + "\r\n;$V2\r\n\"Snow White\", B5200, 255, 255, 255, 93\r\n\"Black\", 310, 0, 0, 0, 12\r\n";
+    return ";$N" + name
+        + "\r\n;$V2\r\n\"Snow White\", B5200, 255, 255, 255, 93\r\n\"Black\", 310, 0, 0, 0, 12\r\n";
 }
 
 inline QByteArray helpPageBytes(const QByteArray& title)
@@ -79,7 +80,11 @@ protected:
         bool done = false, ok = false;
         QString text;
         auto c = QObject::connect(checker.get(), &UpdateChecker::checkFinished,
-                                  [&](bool good, const QString& m) { done = true; ok = good; text = m; });
+                                  [&](bool good, const QString& m) {
+                                      done = true;
+                                      ok = good;
+                                      text = m;
+                                  });
         EXPECT_TRUE(checker->check());
         EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, waitMs));
         QObject::disconnect(c);
@@ -95,7 +100,11 @@ protected:
         int code = -1;
         QString text;
         auto c = QObject::connect(checker.get(), &UpdateChecker::downloadFinished,
-                                  [&](int result, const QString& m) { done = true; code = result; text = m; });
+                                  [&](int result, const QString& m) {
+                                      done = true;
+                                      code = result;
+                                      text = m;
+                                  });
         EXPECT_TRUE(checker->download(items));
         EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
         QObject::disconnect(c);

@@ -24,18 +24,25 @@ QImage picture(QSize size)
 TEST(TFGhost, ZoomTextAndFitPosition)
 {
     QLocale::setDefault(QLocale::c());
-    const struct { int position; const char* text; } texts[] = {
-        {1, "3.0%"}, {98, "100.0%"}, {500, "502.0%"}, {48, "50.0%"}};
+    const struct
+    {
+        int position;
+        const char* text;
+    } texts[] = {{1, "3.0%"}, {98, "100.0%"}, {500, "502.0%"}, {48, "50.0%"}};
     for (const auto& c : texts)
         EXPECT_EQ(TFGhost::zoomText(c.position), QString::fromLatin1(c.text)) << c.position;
 
-    const struct { QSize picture, view; int position; } fits[] = {
-        {{400, 300}, {400, 300}, 98},   // exactly as large as the view: scale 1
-        {{800, 300}, {400, 300}, 48},   // twice as wide: half
-        {{400, 600}, {400, 300}, 48},   // the narrower fit wins
-        {{10, 10}, {400, 300}, 500},    // held at the bar's end
-        {{100000, 10}, {400, 300}, 1},  // and at its start
-        {{}, {400, 300}, 98},           // no picture
+    const struct
+    {
+        QSize picture, view;
+        int position;
+    } fits[] = {
+        {{400, 300}, {400, 300}, 98},  // exactly as large as the view: scale 1
+        {{800, 300}, {400, 300}, 48},  // twice as wide: half
+        {{400, 600}, {400, 300}, 48},  // the narrower fit wins
+        {{10, 10}, {400, 300}, 500},   // held at the bar's end
+        {{100000, 10}, {400, 300}, 1}, // and at its start
+        {{}, {400, 300}, 98},          // no picture
     };
     for (const auto& c : fits)
         EXPECT_EQ(TFGhost::fitPosition(c.picture, c.view), c.position)

@@ -72,11 +72,14 @@ TEST_F(PreviewFixture, AZoomChangeWhileDrawingStartsAgainAtTheNewZoom)
 
 TEST_F(PreviewFixture, WheelZoomKeepsThePointUnderTheMouse)
 {
-    const struct { int position, mouse, zoom, newZoom, expected; } cases[] = {
-        {0, 40, 8, 9, 5},       // cell 5 under the mouse stays there
+    const struct
+    {
+        int position, mouse, zoom, newZoom, expected;
+    } cases[] = {
+        {0, 40, 8, 9, 5}, // cell 5 under the mouse stays there
         {100, 30, 10, 9, 87},
         {0, 0, 8, 7, 0},
-        {13, 3, 8, 9, 15},      // (13 + 3) div 8 x 9 - 3
+        {13, 3, 8, 9, 15}, // (13 + 3) div 8 x 9 - 3
     };
     for (const auto& c : cases)
         EXPECT_EQ(TFRealPreview::keptScroll(c.position, c.mouse, c.zoom, c.newZoom), c.expected);
@@ -111,9 +114,15 @@ TEST_F(PreviewFixture, WheelZoomKeepsThePointUnderTheMouse)
 
 TEST_F(PreviewFixture, SaveAsJpegWritesIntoTheChosenFolder)
 {
-    const struct { const char* chosen; const char* written; } names[] = {
-        {"/a/b/design.png", "/a/b/design.jpg"}, {"/a/b/design", "/a/b/design.jpg"},
-        {"/a/b/my.design.jpeg", "/a/b/my.design.jpg"}, {"/a/b/x.jpg", "/a/b/x.jpg"},
+    const struct
+    {
+        const char* chosen;
+        const char* written;
+    } names[] = {
+        {"/a/b/design.png", "/a/b/design.jpg"},
+        {"/a/b/design", "/a/b/design.jpg"},
+        {"/a/b/my.design.jpeg", "/a/b/my.design.jpg"},
+        {"/a/b/x.jpg", "/a/b/x.jpg"},
     };
     for (const auto& n : names)
         EXPECT_EQ(TFRealPreview::jpegFileName(QString::fromLatin1(n.chosen)), QString::fromLatin1(n.written));

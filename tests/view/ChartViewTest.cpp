@@ -2,10 +2,10 @@
 // quarters, grid, grey beyond the design, symbols and their ink, French knots, back and
 // Rhodes stitches, the highlight greys, knitting cell heights, and repaints that touch only
 // the changed cells.
+#include "view/ChartView.h"
 #include "core/PatternDocument.h"
 #include "core/SymbolFont.h"
 #include "support/TestSupport.h"
-#include "view/ChartView.h"
 #include "view/ZoomList.h"
 
 #include <QSignalSpy>
@@ -14,9 +14,9 @@
 
 namespace {
 
-constexpr ColorKey kNavy = makeColorKey(0, 0, 128);       // lightness 64: white ink
-constexpr ColorKey kCream = makeColorKey(255, 255, 160);  // lightness 207: black ink
-constexpr ColorKey kRed = makeColorKey(255, 0, 0);        // lightness 127: white ink
+constexpr ColorKey kNavy = makeColorKey(0, 0, 128);      // lightness 64: white ink
+constexpr ColorKey kCream = makeColorKey(255, 255, 160); // lightness 207: black ink
+constexpr ColorKey kRed = makeColorKey(255, 0, 0);       // lightness 127: white ink
 constexpr ColorKey kWhite = makeColorKey(255, 255, 255);
 constexpr ColorKey kBlack = makeColorKey(0, 0, 0);
 constexpr ColorKey kGrey128 = makeColorKey(128, 128, 128);
@@ -38,8 +38,8 @@ struct ViewFixture : ::testing::Test
 
     void SetUp() override
     {
-        const QString family = registerSymbolFontFile(testsupport::shippedDataDir() +
-                                                      "/fonts/KorvaldArtSymbols110.ttf");
+        const QString family = registerSymbolFontFile(testsupport::shippedDataDir()
+                                                      + "/fonts/KorvaldArtSymbols110.ttf");
         ASSERT_FALSE(family.isEmpty());
         ColorTable p;
         int i = 0;
@@ -111,7 +111,9 @@ struct LayoutCase
 
 void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 
-class LayoutTable : public ViewFixture, public ::testing::WithParamInterface<LayoutCase> {};
+class LayoutTable : public ViewFixture, public ::testing::WithParamInterface<LayoutCase>
+{
+};
 
 TEST_P(LayoutTable, MatchesPlainModel)
 {
@@ -165,19 +167,18 @@ TEST_P(LayoutTable, MatchesPlainModel)
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, LayoutTable,
-    ::testing::Values(
-        LayoutCase{"ZoomTwo", 3, 2, 2, false, {}, true, {2, 2}},
-        LayoutCase{"OddZoomQuarters", 3, 2, 5, false, {}, true, {5, 5}},
-        LayoutCase{"ZoomEightNoGrid", 3, 2, 8, false, {}, false, {8, 8}},
-        LayoutCase{"ZoomEightGrid", 3, 2, 8, false, {}, true, {8, 8}},
-        LayoutCase{"WiderThanView", 12, 3, 8, false, {}, true, {8, 8}},
-        LayoutCase{"TallerThanView", 3, 12, 7, false, {}, true, {7, 7}},
-        LayoutCase{"ScrolledToLastColumn", 3, 2, 8, false, {2, 0}, true, {8, 8}},
-        LayoutCase{"ScrolledBoth", 12, 12, 6, false, {5, 3}, true, {6, 6}},
-        LayoutCase{"KnittingFive", 3, 3, 5, true, {}, true, {5, 4}},
-        LayoutCase{"KnittingEight", 3, 3, 8, true, {}, true, {8, 6}},
-        LayoutCase{"KnittingFifteenScrolled", 4, 6, 15, true, {1, 2}, true, {15, 10}},
-        LayoutCase{"ZoomForty", 3, 2, 40, false, {}, true, {40, 40}}),
+    ::testing::Values(LayoutCase{"ZoomTwo", 3, 2, 2, false, {}, true, {2, 2}},
+                      LayoutCase{"OddZoomQuarters", 3, 2, 5, false, {}, true, {5, 5}},
+                      LayoutCase{"ZoomEightNoGrid", 3, 2, 8, false, {}, false, {8, 8}},
+                      LayoutCase{"ZoomEightGrid", 3, 2, 8, false, {}, true, {8, 8}},
+                      LayoutCase{"WiderThanView", 12, 3, 8, false, {}, true, {8, 8}},
+                      LayoutCase{"TallerThanView", 3, 12, 7, false, {}, true, {7, 7}},
+                      LayoutCase{"ScrolledToLastColumn", 3, 2, 8, false, {2, 0}, true, {8, 8}},
+                      LayoutCase{"ScrolledBoth", 12, 12, 6, false, {5, 3}, true, {6, 6}},
+                      LayoutCase{"KnittingFive", 3, 3, 5, true, {}, true, {5, 4}},
+                      LayoutCase{"KnittingEight", 3, 3, 8, true, {}, true, {8, 6}},
+                      LayoutCase{"KnittingFifteenScrolled", 4, 6, 15, true, {1, 2}, true, {15, 10}},
+                      LayoutCase{"ZoomForty", 3, 2, 40, false, {}, true, {40, 40}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ViewFixture, GridHasNoHeavierLinesEveryTenCells)
@@ -225,7 +226,9 @@ struct InkCase
 
 void PrintTo(const InkCase& c, std::ostream* os) { *os << c.name; }
 
-class InkTable : public ViewFixture, public ::testing::WithParamInterface<InkCase> {};
+class InkTable : public ViewFixture, public ::testing::WithParamInterface<InkCase>
+{
+};
 
 TEST_P(InkTable, SymbolInkFollowsLightness)
 {
@@ -244,15 +247,13 @@ TEST_P(InkTable, SymbolInkFollowsLightness)
     EXPECT_EQ(countOther(view.image(), QRect(16, 0, 8, 16), bg()), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Inks, InkTable,
-                         ::testing::Values(InkCase{"Navy", kNavy, kInkWhite},
-                                           InkCase{"Cream", kCream, kInkBlack},
-                                           InkCase{"PureRed", kRed, kInkWhite},
-                                           InkCase{"Grey128", kGrey128, kInkWhite},
-                                           InkCase{"Grey129", kGrey129, kInkBlack},
-                                           InkCase{"White", kWhite, kInkBlack},
-                                           InkCase{"Black", kBlack, kInkWhite}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Inks, InkTable,
+    ::testing::Values(InkCase{"Navy", kNavy, kInkWhite}, InkCase{"Cream", kCream, kInkBlack},
+                      InkCase{"PureRed", kRed, kInkWhite}, InkCase{"Grey128", kGrey128, kInkWhite},
+                      InkCase{"Grey129", kGrey129, kInkBlack}, InkCase{"White", kWhite, kInkBlack},
+                      InkCase{"Black", kBlack, kInkWhite}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ViewFixture, SymbolsShowFromZoomEight)
 {
@@ -308,8 +309,14 @@ TEST_F(ViewFixture, QuarterSymbolsStayInsideTheirQuarter)
 
 TEST_F(ViewFixture, ViewModesSetLayersAndIcon)
 {
-    struct Row { int entry; bool grid, symbols; int icon; };
-    const Row rows[] = {{0, false, false, 9}, {1, true, false, 43}, {2, false, true, 42}, {3, true, true, 10}};
+    struct Row
+    {
+        int entry;
+        bool grid, symbols;
+        int icon;
+    };
+    const Row rows[] = {
+        {0, false, false, 9}, {1, true, false, 43}, {2, false, true, 42}, {3, true, true, 10}};
     doc.updatePixel(1, 0, kNavy, true);
     ChartView view(doc);
     view.setViewportSize(QSize(40, 30));
@@ -338,7 +345,9 @@ struct KnotCase
 
 void PrintTo(const KnotCase& c, std::ostream* os) { *os << c.name; }
 
-class KnotTable : public ViewFixture, public ::testing::WithParamInterface<KnotCase> {};
+class KnotTable : public ViewFixture, public ::testing::WithParamInterface<KnotCase>
+{
+};
 
 TEST_P(KnotTable, DiscFillsItsBox)
 {
@@ -388,7 +397,9 @@ struct LineCase
 
 void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 
-class LineTable : public ViewFixture, public ::testing::WithParamInterface<LineCase> {};
+class LineTable : public ViewFixture, public ::testing::WithParamInterface<LineCase>
+{
+};
 
 TEST_P(LineTable, StitchWidthAndPlace)
 {
@@ -440,11 +451,15 @@ TEST_F(ViewFixture, WhiteBackStitchShowsOnWhiteBackground)
 
 TEST_F(ViewFixture, HighlightFadesEveryColourButTheDrawColour)
 {
-    struct Row { ColorKey colour; TColor32 shown; };
-    const Row rows[] = {{kWhite, 0xFFFFFFFFu},                 // 765 div 12 + 192 = 255
-                        {kBlack, 0xFFC0C0C0u},                 // 192
-                        {kRed, 0xFFD5D5D5u},                   // 255 div 12 + 192 = 213
-                        {kNavy, shownKey(kNavy)}};             // the draw colour
+    struct Row
+    {
+        ColorKey colour;
+        TColor32 shown;
+    };
+    const Row rows[] = {{kWhite, 0xFFFFFFFFu},     // 765 div 12 + 192 = 255
+                        {kBlack, 0xFFC0C0C0u},     // 192
+                        {kRed, 0xFFD5D5D5u},       // 255 div 12 + 192 = 213
+                        {kNavy, shownKey(kNavy)}}; // the draw colour
     make(4, 2);
     for (int i = 0; i < 4; ++i)
         doc.updatePixel(i, 0, rows[i].colour, true);
@@ -503,7 +518,11 @@ struct EditFixture : ViewFixture
 
 TEST_F(EditFixture, PenEditRepaintsOnlyItsCell)
 {
-    struct Row { QPoint cell; ColorKey colour; };
+    struct Row
+    {
+        QPoint cell;
+        ColorKey colour;
+    };
     const Row rows[] = {{{3, 2}, kRed}, {{3, 2}, kCream}, {{4, 3}, 0}, {{2, 3}, kBlack}};
     for (const Row& r : rows) {
         const QImage before = view->image();
@@ -600,18 +619,23 @@ TEST_F(EditFixture, OneFullRepaintPerChange)
 
 TEST(ZoomListTest, CaptionsAndSteps)
 {
-    struct Row { int value; const char* caption; int in, out; };
-    const Row rows[] = {{2, "50%", 3, 2},     {7, "175%", 8, 6},     {8, "200%", 10, 7},
-                        {10, "250%", 12, 8},  {28, "700%", 40, 20},  {40, "1000%", 40, 28},
-                        {9, "225%", 10, 8},   {60, "1500%", 60, 40}};
+    struct Row
+    {
+        int value;
+        const char* caption;
+        int in, out;
+    };
+    const Row rows[] = {{2, "50%", 3, 2},    {7, "175%", 8, 6},    {8, "200%", 10, 7},
+                        {10, "250%", 12, 8}, {28, "700%", 40, 20}, {40, "1000%", 40, 28},
+                        {9, "225%", 10, 8},  {60, "1500%", 60, 40}};
     for (const Row& r : rows) {
         EXPECT_EQ(ZoomList::caption(r.value), QString::fromLatin1(r.caption)) << r.value;
         EXPECT_EQ(ZoomList::zoomIn(r.value), r.in) << r.value;
         EXPECT_EQ(ZoomList::zoomOut(r.value), r.out) << r.value;
     }
     EXPECT_EQ(ZoomList::menuCaptions(),
-              QStringList({"50%", "75%", "100%", "125%", "150%", "175%", "200%", "250%", "300%",
-                           "350%", "400%", "450%", "500%", "700%", "1000%"}));
+              QStringList({"50%", "75%", "100%", "125%", "150%", "175%", "200%", "250%", "300%", "350%",
+                           "400%", "450%", "500%", "700%", "1000%"}));
     EXPECT_EQ(ZoomList::indexOf(8), 6);
     EXPECT_EQ(ZoomList::indexOf(9), -1);
 }
@@ -647,7 +671,11 @@ TEST_F(ViewFixture, ResetAndUpdateGui)
     EXPECT_FALSE(view.highlightActive());
 
     // Context: selection tool, floating block, copied cells, knitting, opened picture.
-    struct Row { GuiContext ctx; bool cut, merge, paste, quarter, wizard; };
+    struct Row
+    {
+        GuiContext ctx;
+        bool cut, merge, paste, quarter, wizard;
+    };
     const Row rows[] = {{{false, false, false, false, false}, false, false, false, true, false},
                         {{true, false, false, false, false}, true, false, false, true, false},
                         {{true, true, false, false, false}, true, true, false, true, false},

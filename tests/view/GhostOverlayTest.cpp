@@ -14,7 +14,7 @@
 namespace {
 
 constexpr TColor32 kWhiteBackground = 0x00FFFFFFu; // as the design keeps it
-constexpr TColor32 kChart = 0xFF204060u;            // what lies below
+constexpr TColor32 kChart = 0xFF204060u;           // what lies below
 
 QImage filled(QSize size, TColor32 value)
 {
@@ -93,7 +93,8 @@ TEST(GhostOverlay, NearestPixelsLandOnTheirCellsAtEveryZoom)
         QSize image;
     };
     for (const Case& c : {Case{4, {0, 0}, {20, 12}}, Case{7, {1, 1}, {20, 12}}, Case{7, {0, 0}, {9, 9}}}) {
-        SCOPED_TRACE(testing::Message() << "cell " << c.cell << " scroll " << c.scroll.x() << "," << c.scroll.y());
+        SCOPED_TRACE(testing::Message()
+                     << "cell " << c.cell << " scroll " << c.scroll.x() << "," << c.scroll.y());
         GhostOverlay o;
         o.setPicture(smallPicture(), GhostOverlay::Scaling::Nearest);
         o.setOpacity(255);
@@ -139,10 +140,12 @@ TEST(GhostOverlay, ResampledPartEqualsTheWholeStretchedPicture)
         {big, {4, 3}, 11, {2, 1}, {5, 3, 9, 12}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "cell " << c.cell << " scroll " << c.scroll.x() << "," << c.scroll.y());
+        SCOPED_TRACE(testing::Message()
+                     << "cell " << c.cell << " scroll " << c.scroll.x() << "," << c.scroll.y());
         const QSize image(30, 20);
         const ChartGeometry g = geometry(c.design, c.cell, c.scroll, image);
-        const QImage whole = resampled(c.picture, QSize(c.design.width() * c.cell, c.design.height() * c.cell));
+        const QImage whole = resampled(c.picture,
+                                       QSize(c.design.width() * c.cell, c.design.height() * c.cell));
         GhostOverlay o;
         o.setPicture(c.picture, GhostOverlay::Scaling::Resample);
         o.setOpacity(255);
@@ -174,8 +177,8 @@ TEST(GhostOverlay, DrawsOnlyInsideTheClipAndTheDesign)
     };
     for (const Case& c : {Case{{3, 4, 5, 6}, {3, 4, 5, 6}}, Case{{10, 15, 20, 20}, {10, 15, 5, 5}},
                           Case{{16, 0, 9, 25}, {}}, Case{{-5, -5, 7, 7}, {0, 0, 2, 2}}}) {
-        SCOPED_TRACE(testing::Message() << c.clip.x() << "," << c.clip.y() << " " << c.clip.width() << "x"
-                                        << c.clip.height());
+        SCOPED_TRACE(testing::Message()
+                     << c.clip.x() << "," << c.clip.y() << " " << c.clip.width() << "x" << c.clip.height());
         QImage target = filled({25, 25}, 0xFFFFFFFFu);
         o.paint(target, c.clip, g);
         for (int y = 0; y < 25; ++y)

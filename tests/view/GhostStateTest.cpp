@@ -92,9 +92,15 @@ TEST_F(GhostFixture, PercentEntriesSetTheOpacityAndShowTheOverlay)
     loadGhost();
     state.setShowGhostLayer(false);
     // The pixel expected under black at each opacity w: 200 and 10 scaled by (255 - w) / 255.
-    const struct { int percent, opacity; TColor32 pixel; } cases[] = {
-        {10, 25, 0xFFB40909u}, {20, 51, 0xFFA00808u}, {50, 127, 0xFF640505u},
-        {90, 229, 0xFF140101u}, {100, 255, 0xFF000000u}};
+    const struct
+    {
+        int percent, opacity;
+        TColor32 pixel;
+    } cases[] = {{10, 25, 0xFFB40909u},
+                 {20, 51, 0xFFA00808u},
+                 {50, 127, 0xFF640505u},
+                 {90, 229, 0xFF140101u},
+                 {100, 255, 0xFF000000u}};
     for (const auto& c : cases) {
         state.choosePercent(c.percent);
         EXPECT_EQ(state.ghostOpacity(), c.opacity) << c.percent;

@@ -1,7 +1,7 @@
 // The preview layer: the figure's cells in the draw colour over the chart, the chart showing
 // through elsewhere, and no stale pixels when one preview replaces another or is cleared.
-#include "core/ColorTypes.h"
 #include "view/PreviewLayer.h"
+#include "core/ColorTypes.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -48,10 +48,14 @@ TEST(PreviewLayer, ReplacedAndClearedPreviewsLeaveNoStalePixels)
     QImage img(g.image, QImage::Format_ARGB32);
     img.fill(kChart);
     PreviewLayer layer;
-    struct Step { QList<QPoint> cells; int inkedPixels; };
+    struct Step
+    {
+        QList<QPoint> cells;
+        int inkedPixels;
+    };
     const Step steps[] = {
         {{{0, 0}, {1, 0}, {2, 1}}, 3 * 16},
-        {{{9, 9}}, 16},               // far away: the old cells are repainted too
+        {{{9, 9}}, 16},                         // far away: the old cells are repainted too
         {{{9, 9}, {10, 10}, {11, 12}}, 16 + 1}, // the image ends at pixel 40
         {{}, 0},
     };

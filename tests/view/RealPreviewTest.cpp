@@ -33,7 +33,12 @@ bool sameBlock(const QImage& a, const QImage& b, QRect r)
 
 TEST(RealPreview, PictureSizeFollowsZoomAndKnittingMode)
 {
-    const struct { int w, h, zoom; bool knitting; QSize cell, picture; } cases[] = {
+    const struct
+    {
+        int w, h, zoom;
+        bool knitting;
+        QSize cell, picture;
+    } cases[] = {
         {100, 80, 8, false, {8, 8}, {800, 640}},
         {100, 80, 8, true, {8, 6}, {800, 480}},
         {3, 2, 5, false, {5, 5}, {15, 10}},
@@ -54,9 +59,13 @@ TEST(RealPreview, APictureBeyondTheLimitsIsNotDrawn)
 {
     // A side longer than a window can show, or more pixels than 1 GiB holds, stops the drawing
     // before anything is allocated; the last size below the limits is drawn.
-    const struct { int w, h, zoom; bool tooLarge; } cases[] = {
-        {655, 1, 50, false},   // 32750 pixels wide
-        {656, 1, 50, true},    // 32800
+    const struct
+    {
+        int w, h, zoom;
+        bool tooLarge;
+    } cases[] = {
+        {655, 1, 50, false}, // 32750 pixels wide
+        {656, 1, 50, true},  // 32800
         {1, 656, 50, true},
         {1639, 1639, 10, true}, // 16390 x 16390 > 2^28 pixels
     };
@@ -74,7 +83,7 @@ TEST(RealPreview, TinyPreviewPixels)
 {
     SmallDesign d(3, 2);
     d.doc.updatePixel(0, 0, kRed, false);
-    d.doc.updateQPixel(3, 0, kBlue, false);   // top-right quarter of cell (1, 0)
+    d.doc.updateQPixel(3, 0, kBlue, false); // top-right quarter of cell (1, 0)
     const QImage p = render(d.doc, 20);
     ASSERT_EQ(p.size(), QSize(60, 40));
 
@@ -94,10 +103,10 @@ TEST(RealPreview, TinyPreviewPixels)
     // The quarter: blue in the top-right quarter of cell (1, 0) only.
     EXPECT_GT(blue(at(p, 35, 5)), red(at(p, 35, 5)) + 60);
     const QImage empty = render(SmallDesign(3, 2).doc, 20);
-    EXPECT_TRUE(sameBlock(p, empty, QRect(20, 0, 10, 20)));   // left half of cell (1, 0)
-    EXPECT_TRUE(sameBlock(p, empty, QRect(30, 10, 10, 10)));  // its bottom-right quarter
+    EXPECT_TRUE(sameBlock(p, empty, QRect(20, 0, 10, 20)));  // left half of cell (1, 0)
+    EXPECT_TRUE(sameBlock(p, empty, QRect(30, 10, 10, 10))); // its bottom-right quarter
     EXPECT_FALSE(sameBlock(p, empty, QRect(30, 0, 10, 10)));
-    EXPECT_TRUE(sameBlock(p, empty, QRect(0, 20, 60, 20)));   // the empty bottom row
+    EXPECT_TRUE(sameBlock(p, empty, QRect(0, 20, 60, 20))); // the empty bottom row
 
     // No pixel is transparent or magenta, and every cell of fabric is the same tile.
     for (int y = 0; y < p.height(); ++y)

@@ -1,8 +1,8 @@
 // The selection layer over the chart: the floating block's cells and quarters at the view's
 // zoom with its empty cells showing the chart through, its stitches and knots, the frame's
 // dashes marching by phase, the red handles, and repaint regions that leave nothing stale.
-#include "core/ColorTypes.h"
 #include "view/SelectionLayer.h"
+#include "core/ColorTypes.h"
 
 #include <QImage>
 #include <gtest/gtest.h>

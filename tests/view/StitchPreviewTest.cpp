@@ -1,9 +1,9 @@
 // The stitch tools' preview on the chart view (its pixels, and nothing stale after a fast
 // pointer) and the icons of the Rhodes menu.
+#include "view/StitchPreview.h"
 #include "support/SmallDesign.h"
 #include "view/ChartView.h"
 #include "view/RhodeIcon.h"
-#include "view/StitchPreview.h"
 
 #include <gtest/gtest.h>
 
@@ -52,11 +52,13 @@ TEST(StitchPreview, LinesShowAndAReplacedPreviewLeavesNoPixelsBehind)
 
 TEST(RhodeIcon, ScaleFitsTheLargestEndPointIntoTheIcon)
 {
-    const struct { QList<QLine> stitches; QSize scale; } rows[] = {
-        {{QLine(0, 0, 4, 2)}, {8, 17}},
-        {{QLine(0, 0, 2, 2), QLine(2, 0, 0, 2)}, {17, 17}},
-        {{QLine(0, 0, 8, 8)}, {4, 4}},
-        {{}, {35, 35}},                    // no stitches: each extent at least 1
+    const struct
+    {
+        QList<QLine> stitches;
+        QSize scale;
+    } rows[] = {
+        {{QLine(0, 0, 4, 2)}, {8, 17}}, {{QLine(0, 0, 2, 2), QLine(2, 0, 0, 2)}, {17, 17}},
+        {{QLine(0, 0, 8, 8)}, {4, 4}},  {{}, {35, 35}}, // no stitches: each extent at least 1
         {{QLine(0, 0, 0, 6)}, {35, 5}},
     };
     for (const auto& r : rows) {
@@ -75,9 +77,9 @@ TEST(RhodeIcon, ShowsTheStitchesInOrangeOverAGreyCellGrid)
     const QImage icon = RhodeIcon::draw(d);
     EXPECT_EQ(icon.size(), QSize(36, 36));
     const QRgb orange = qRgb(246, 137, 33), grey = qRgb(128, 128, 128);
-    EXPECT_EQ(icon.pixel(17, 17), orange); // the middle of the stitch (0, 34) - (34, 0)
-    EXPECT_EQ(icon.pixel(0, 10), grey);    // the left edge of the cell
-    EXPECT_EQ(icon.pixel(10, 34), grey);   // its lower edge
+    EXPECT_EQ(icon.pixel(17, 17), orange);          // the middle of the stitch (0, 34) - (34, 0)
+    EXPECT_EQ(icon.pixel(0, 10), grey);             // the left edge of the cell
+    EXPECT_EQ(icon.pixel(10, 34), grey);            // its lower edge
     EXPECT_EQ(icon.pixel(5, 5), qRgb(255, 0, 255)); // background
 }
 

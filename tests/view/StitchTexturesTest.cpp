@@ -34,11 +34,16 @@ int magentaCount(const QImage& p)
 
 TEST(StitchTextures, TintMultipliesEveryChannelAndLeavesMagenta)
 {
-    const struct { TColor32 pixel; ColorKey color; TColor32 expected; } cases[] = {
-        {0xFFFFFFFFu, makeColorKey(255, 255, 255), 0xFEFEFEFEu},   // white stays just below 255
-        {0xFF808080u, makeColorKey(255, 0, 0), 0xFE7F0000u},       // 128 x 255 div 256 = 127
-        {0xFFC8C8C8u, makeColorKey(10, 20, 30), 0xFE070F17u},      // 200 x 10 div 256 = 7 ...
-        {0x80FFFFFFu, makeColorKey(100, 100, 100), 0x7F636363u},   // alpha is multiplied too
+    const struct
+    {
+        TColor32 pixel;
+        ColorKey color;
+        TColor32 expected;
+    } cases[] = {
+        {0xFFFFFFFFu, makeColorKey(255, 255, 255), 0xFEFEFEFEu}, // white stays just below 255
+        {0xFF808080u, makeColorKey(255, 0, 0), 0xFE7F0000u},     // 128 x 255 div 256 = 127
+        {0xFFC8C8C8u, makeColorKey(10, 20, 30), 0xFE070F17u},    // 200 x 10 div 256 = 7 ...
+        {0x80FFFFFFu, makeColorKey(100, 100, 100), 0x7F636363u}, // alpha is multiplied too
         {0xFF000000u, makeColorKey(255, 255, 255), 0xFE000000u},
         {kTextureMagenta, makeColorKey(0, 0, 0), kTextureMagenta}, // transparent: untouched
         {0xFFFE00FFu, makeColorKey(0, 0, 0), 0xFE000000u},         // near-magenta is a colour
@@ -48,8 +53,7 @@ TEST(StitchTextures, TintMultipliesEveryChannelAndLeavesMagenta)
         EXPECT_EQ(at(out, 1, 0), c.expected) << std::hex << c.pixel << " x " << c.color;
     }
     // A tinted pixel never turns into magenta.
-    EXPECT_NE(at(tintedWith(filled({1, 1}, 0xFFFFFFFFu), makeColorKey(255, 0, 255)), 0, 0),
-              kTextureMagenta);
+    EXPECT_NE(at(tintedWith(filled({1, 1}, 0xFFFFFFFFu), makeColorKey(255, 0, 255)), 0, 0), kTextureMagenta);
 }
 
 TEST(StitchTextures, ScalingKeepsMagentaOutOfTheColours)
@@ -96,16 +100,16 @@ TEST(StitchTextures, DrawingLeavesMagentaOutAndCutsAtTheEdges)
     QImage rgb(4, 3, QImage::Format_RGB32);
     rgb.fill(0xFF999999u);
     drawTransparent(rgb, tintedWith(src, makeColorKey(255, 255, 255)), QPoint(2, 1));
-    EXPECT_EQ(at(rgb, 2, 1), 0xFF102132u);     // opaque on a picture without alpha
-    EXPECT_EQ(at(rgb, 3, 1), 0xFF999999u);     // magenta left out
+    EXPECT_EQ(at(rgb, 2, 1), 0xFF102132u); // opaque on a picture without alpha
+    EXPECT_EQ(at(rgb, 3, 1), 0xFF999999u); // magenta left out
     EXPECT_EQ(at(rgb, 3, 2), 0xFF102132u);
     EXPECT_EQ(at(rgb, 1, 1), 0xFF999999u);
 
     QImage argb = filled({2, 2}, 0u);
     drawTransparent(argb, tintedWith(src, makeColorKey(255, 255, 255)), QPoint(-1, -1));
-    EXPECT_EQ(at(argb, 0, 0), 0xFE102132u);    // source (1, 1), alpha kept
+    EXPECT_EQ(at(argb, 0, 0), 0xFE102132u); // source (1, 1), alpha kept
     EXPECT_EQ(at(argb, 1, 0), 0xFE102132u);
-    EXPECT_EQ(at(argb, 0, 1), 0u);             // beyond the source
+    EXPECT_EQ(at(argb, 0, 1), 0u); // beyond the source
     EXPECT_EQ(at(argb, 1, 1), 0u);
     EXPECT_EQ(at(magentaToAlpha(src), 1, 0), 0u);
     EXPECT_EQ(at(magentaToAlpha(src), 0, 0), 0xFF112233u);
@@ -115,11 +119,21 @@ TEST(StitchTextures, ShippedPicturesHaveTheirSizesAndTransparency)
 {
     const StitchTextures& t = StitchTextures::shipped();
     EXPECT_EQ(t.loadError().toStdString(), "");
-    const struct { TTextureKind kind; const char* name; int side; bool transparent; } cases[] = {
-        {txBackGround, "ImageBackGround", 97, false}, {txbackQMK, "ImagebackQMK", 97, false},
-        {txCross, "ImageCross", 97, true},            {txPixel, "ImagePixel", 94, false},
-        {txQuarter, "ImageQuarter", 49, true},        {txFrenchKnot, "ImageFrenchKnot", 97, true},
-        {txBack, "ImageBack", 97, true},              {txBackM, "ImageBackM", 97, true},
+    const struct
+    {
+        TTextureKind kind;
+        const char* name;
+        int side;
+        bool transparent;
+    } cases[] = {
+        {txBackGround, "ImageBackGround", 97, false},
+        {txbackQMK, "ImagebackQMK", 97, false},
+        {txCross, "ImageCross", 97, true},
+        {txPixel, "ImagePixel", 94, false},
+        {txQuarter, "ImageQuarter", 49, true},
+        {txFrenchKnot, "ImageFrenchKnot", 97, true},
+        {txBack, "ImageBack", 97, true},
+        {txBackM, "ImageBackM", 97, true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(StitchTextures::name(c.kind), QString::fromLatin1(c.name));
@@ -137,7 +151,8 @@ TEST(StitchTextures, ShippedPicturesHaveTheirSizesAndTransparency)
     // The middle piece joins its copies: its first and last columns are both thread or both not.
     for (int y = 0; y < 97; ++y)
         EXPECT_EQ(at(t.picture(txBackM), 0, y) == kTextureMagenta,
-                  at(t.picture(txBackM), 96, y) == kTextureMagenta) << y;
+                  at(t.picture(txBackM), 96, y) == kTextureMagenta)
+            << y;
 }
 
 TEST(StitchTextures, MissingPicturesAreNamedAndReplacedByFlatOnes)

@@ -27,15 +27,19 @@ QImage numberedStrip(int w, int h)
 TEST(ThreadStrip, LengthAndAngleOfAStitch)
 {
     const double r2 = std::sqrt(2.0);
-    const struct { QPoint a, b, from; double length, angle; } cases[] = {
-        {{0, 0}, {4, 0}, {0, 0}, 2.0, 0.0},     // two cells across
-        {{4, 0}, {0, 0}, {0, 0}, 2.0, 0.0},     // the left end comes first
-        {{0, 0}, {2, 2}, {0, 0}, r2, 45.0},     // down to the right
+    const struct
+    {
+        QPoint a, b, from;
+        double length, angle;
+    } cases[] = {
+        {{0, 0}, {4, 0}, {0, 0}, 2.0, 0.0},      // two cells across
+        {{4, 0}, {0, 0}, {0, 0}, 2.0, 0.0},      // the left end comes first
+        {{0, 0}, {2, 2}, {0, 0}, r2, 45.0},      // down to the right
         {{4, 0}, {0, 4}, {0, 4}, 2 * r2, -45.0}, // up to the right from the left end
-        {{0, 0}, {0, 4}, {0, 0}, 2.0, 90.0},    // straight down
-        {{0, 4}, {0, 0}, {0, 4}, 2.0, -90.0},   // equal x: the order stays
+        {{0, 0}, {0, 4}, {0, 0}, 2.0, 90.0},     // straight down
+        {{0, 4}, {0, 0}, {0, 4}, 2.0, -90.0},    // equal x: the order stays
         {{1, 1}, {7, 3}, {1, 1}, std::sqrt(40.0) / 2, std::asin(2 / std::sqrt(40.0)) * 180 / M_PI},
-        {{3, 3}, {3, 3}, {3, 3}, 0.0, 0.0},     // no length: flat instead of 0 / 0
+        {{3, 3}, {3, 3}, {3, 3}, 0.0, 0.0}, // no length: flat instead of 0 / 0
     };
     for (const auto& c : cases) {
         const ThreadLine l = threadLengthAndAngle(c.a, c.b);
@@ -55,9 +59,15 @@ TEST(ThreadStrip, LengthAndAngleOfAStitch)
 TEST(ThreadStrip, TheStripIsFloorOfWidthTimesLengthLongAndACellHigh)
 {
     const StitchTextures& t = StitchTextures::shipped();
-    const struct { QSize cell; double length; int width; } cases[] = {
-        {{8, 8}, 2.0, 16}, {{8, 8}, std::sqrt(2.0), 11}, {{10, 7}, 0.5, 5},
-        {{30, 30}, std::sqrt(40.0) / 2, 94}, {{5, 5}, 10.0, 50},
+    const struct
+    {
+        QSize cell;
+        double length;
+        int width;
+    } cases[] = {
+        {{8, 8}, 2.0, 16},  {{8, 8}, std::sqrt(2.0), 11},
+        {{10, 7}, 0.5, 5},  {{30, 30}, std::sqrt(40.0) / 2, 94},
+        {{5, 5}, 10.0, 50},
     };
     for (const auto& c : cases) {
         const QImage s = buildThreadStrip(t, c.length, c.cell);
@@ -104,7 +114,7 @@ TEST(ThreadStrip, TurningPlacesTheAnchors)
     ASSERT_EQ(flat.imagerotated.size(), QSize(20, 20));
     EXPECT_EQ(flat.p1, QPoint(0, 10));
     EXPECT_EQ(flat.p2, QPoint(19, 10));
-    EXPECT_EQ(at(flat.imagerotated, {5, 6}), at(strip, {5, 0}));   // strip centred at y 6
+    EXPECT_EQ(at(flat.imagerotated, {5, 6}), at(strip, {5, 0})); // strip centred at y 6
     EXPECT_EQ(at(flat.imagerotated, {5, 5}), kTextureMagenta);
 
     // A strip narrower than high is centred across; its start anchor moves with it.
@@ -114,9 +124,13 @@ TEST(ThreadStrip, TurningPlacesTheAnchors)
 
     // Turned: the start anchor lands where a stitch of that angle begins and the end anchor
     // one strip length further along the angle.
-    const struct { double angle; QPoint p1; } cases[] = {
-        {90, {9, 0}}, {-90, {10, 19}}, {45, {-1, -1}}, {-45, {-1, -1}}, {30, {-1, -1}},
-        {-60, {-1, -1}}, {10, {-1, -1}},
+    const struct
+    {
+        double angle;
+        QPoint p1;
+    } cases[] = {
+        {90, {9, 0}},   {-90, {10, 19}}, {45, {-1, -1}}, {-45, {-1, -1}},
+        {30, {-1, -1}}, {-60, {-1, -1}}, {10, {-1, -1}},
     };
     for (const auto& c : cases) {
         const TRotateRec r = turnThreadStrip(strip, c.angle);
@@ -137,13 +151,17 @@ TEST(ThreadStrip, IdenticalStitchesShareOneCachedStrip)
 {
     ThreadStripCache cache(StitchTextures::shipped(), {8, 8});
     const ColorKey red = makeColorKey(255, 0, 0), blue = makeColorKey(0, 0, 255);
-    const struct { QPoint a, b; ColorKey color; int builds; } steps[] = {
-        {{0, 0}, {4, 0}, red, 1},
-        {{10, 6}, {14, 6}, red, 1},     // same length, angle and colour elsewhere
-        {{14, 8}, {10, 8}, red, 1},     // drawn the other way round
-        {{0, 0}, {4, 0}, blue, 2},      // another colour
-        {{0, 0}, {4, 2}, red, 3},       // another angle
-        {{0, 0}, {6, 0}, red, 4},       // another length
+    const struct
+    {
+        QPoint a, b;
+        ColorKey color;
+        int builds;
+    } steps[] = {
+        {{0, 0}, {4, 0}, red, 1},   {{10, 6}, {14, 6}, red, 1}, // same length, angle and colour elsewhere
+        {{14, 8}, {10, 8}, red, 1},                             // drawn the other way round
+        {{0, 0}, {4, 0}, blue, 2},                              // another colour
+        {{0, 0}, {4, 2}, red, 3},                               // another angle
+        {{0, 0}, {6, 0}, red, 4},                               // another length
     };
     for (const auto& s : steps) {
         cache.strip(threadLengthAndAngle(s.a, s.b), s.color);

@@ -13,10 +13,7 @@ std::atomic<int> s_running{0};
 
 // At the application's end a worker may still be computing a dropped result: let it finish
 // before the process tears down what it might still use.
-void waitAtExit()
-{
-    BackgroundJob::waitForThreads(60000);
-}
+void waitAtExit() { BackgroundJob::waitForThreads(60000); }
 
 } // namespace
 
@@ -90,10 +87,7 @@ void BackgroundJob::finished(quint64 generation, const Apply& apply)
         m_changed();
 }
 
-int BackgroundJob::runningThreads()
-{
-    return s_running.load();
-}
+int BackgroundJob::runningThreads() { return s_running.load(); }
 
 bool BackgroundJob::waitForThreads(int msecs)
 {

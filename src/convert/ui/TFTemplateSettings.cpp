@@ -108,8 +108,7 @@ TFTemplateSettings::TFTemplateSettings(PatternDocument& doc, QWidget* parent)
     m_help->setObjectName(QStringLiteral("ButtonHelp"));
     connect(m_ok, &QPushButton::clicked, this, &TFTemplateSettings::confirm);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_help, &QPushButton::clicked, this,
-            [this] { showHelpContext(this, m_stitch, kHelpContext); });
+    connect(m_help, &QPushButton::clicked, this, [this] { showHelpContext(this, m_stitch, kHelpContext); });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(m_ok);
@@ -177,10 +176,7 @@ void TFTemplateSettings::translateUi()
     m_help->setText(m_stitch.translate(QStringLiteral("Help")));
 }
 
-void TFTemplateSettings::applyProductMode()
-{
-    m_threadGroup->setVisible(false);
-}
+void TFTemplateSettings::applyProductMode() { m_threadGroup->setVisible(false); }
 
 void TFTemplateSettings::showBackground()
 {

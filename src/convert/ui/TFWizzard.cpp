@@ -15,8 +15,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
-#include <QLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QProgressDialog>
@@ -65,9 +65,11 @@ void TFWizzard::translateUi()
 {
     retranslate(this, m_stitch);
     for (int i = 0; i < m_dither->count(); ++i)
-        m_dither->setItemText(i, m_stitch.translate(ditherMethodCaption(DitherMethod(m_dither->itemData(i).toInt()))));
+        m_dither->setItemText(
+            i, m_stitch.translate(ditherMethodCaption(DitherMethod(m_dither->itemData(i).toInt()))));
     for (int i = 0; i < m_match->count(); ++i)
-        m_match->setItemText(i, m_stitch.translate(colorMetricCaption(ColorMetric(m_match->itemData(i).toInt()))));
+        m_match->setItemText(
+            i, m_stitch.translate(colorMetricCaption(ColorMetric(m_match->itemData(i).toInt()))));
     m_cleanup->setSpecialValueText(m_stitch.translate(QStringLiteral("none")));
     m_minStitches->setSpecialValueText(m_stitch.translate(QStringLiteral("none")));
 }
@@ -201,30 +203,18 @@ void TFWizzard::updateButtons()
     m_next->setEnabled(!m_advanceWhenReady && (n < 4 || m_model.paletteChosen()));
 }
 
-bool TFWizzard::isBusy() const
-{
-    return m_viewJob->isPending() || stepPending();
-}
+bool TFWizzard::isBusy() const { return m_viewJob->isPending() || stepPending(); }
 
 bool TFWizzard::stepPending() const
 {
     return m_cropJob->isPending() || m_adjustJob->isPending() || m_sizeJob->isPending();
 }
 
-QWidget* TFWizzard::busyIndicator() const
-{
-    return m_busyBar;
-}
+QWidget* TFWizzard::busyIndicator() const { return m_busyBar; }
 
-QWidget* TFWizzard::adjustmentPreview() const
-{
-    return m_adjustView;
-}
+QWidget* TFWizzard::adjustmentPreview() const { return m_adjustView; }
 
-QWidget* TFWizzard::sizePreview() const
-{
-    return m_sizeView;
-}
+QWidget* TFWizzard::sizePreview() const { return m_sizeView; }
 
 void TFWizzard::busyChanged()
 {
@@ -448,7 +438,8 @@ bool TFWizzard::buildDesign(Session& session, GhostPicture& ghost, const std::fu
             session.initialise();
         } catch (const QuillError& e) {
             restore();
-            showMessageBox(parentWidget(), QMessageBox::Warning, windowTitle(), e.translated(m_stitch), m_stitch);
+            showMessageBox(parentWidget(), QMessageBox::Warning, windowTitle(), e.translated(m_stitch),
+                           m_stitch);
             return false;
         }
     }
@@ -486,9 +477,10 @@ bool runConversionWizard(QWidget* parent, Session& session, GhostPicture& ghost,
                          const std::function<bool()>& reinitialise,
                          const std::function<void()>& pictureOpened)
 {
-    const QString filter = session.stitch().translate(QStringLiteral("Pictures")) +
-        QStringLiteral(" (*.bmp *.jpg *.jpeg *.png *.PNG *.tif *.tiff *.ico *.wmf *.emf)");
-    const QString path = QFileDialog::getOpenFileName(parent, QString(), session.stitch().PicturesPath, filter);
+    const QString filter = session.stitch().translate(QStringLiteral("Pictures"))
+        + QStringLiteral(" (*.bmp *.jpg *.jpeg *.png *.PNG *.tif *.tiff *.ico *.wmf *.emf)");
+    const QString path = QFileDialog::getOpenFileName(parent, QString(), session.stitch().PicturesPath,
+                                                      filter);
     if (path.isEmpty())
         return false;
     return runConversionWizard(parent, session, ghost, path, reinitialise, pictureOpened);

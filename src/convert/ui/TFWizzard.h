@@ -31,7 +31,7 @@ class TStitch;
 namespace wizard_detail {
 class SelectionView;
 class PixelView;
-}
+} // namespace wizard_detail
 
 class TFWizzard : public QDialog
 {
@@ -62,8 +62,7 @@ public:
     // the design from the results of step 4 and makes the adjusted picture the ghost. Nothing
     // is computed again and nothing can be cancelled. Returns false when the design was not
     // replaced; the ghost is then untouched too.
-    bool buildDesign(Session& session, GhostPicture& ghost,
-                     const std::function<bool()>& reinitialise = {});
+    bool buildDesign(Session& session, GhostPicture& ghost, const std::function<bool()>& reinitialise = {});
 
     // The controls, for the window's tests.
     QPushButton* prevButton() const { return m_prev; }

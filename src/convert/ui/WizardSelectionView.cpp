@@ -74,24 +74,39 @@ void SelectionView::mouseMoveEvent(QMouseEvent* e)
     QRectF f = m_frameStart;
     using D = WizardModel::Drag;
     switch (*m_kind) {
-    case D::Move: f.translate(d); break;
-    case D::Left: f.setLeft(f.left() + d.x()); break;
-    case D::Right: f.setRight(f.right() + d.x()); break;
-    case D::Top: f.setTop(f.top() + d.y()); break;
-    case D::Bottom: f.setBottom(f.bottom() + d.y()); break;
-    case D::TopLeft: f.setTopLeft(f.topLeft() + d); break;
-    case D::TopRight: f.setTopRight(f.topRight() + d); break;
-    case D::BottomLeft: f.setBottomLeft(f.bottomLeft() + d); break;
-    case D::BottomRight: f.setBottomRight(f.bottomRight() + d); break;
+    case D::Move:
+        f.translate(d);
+        break;
+    case D::Left:
+        f.setLeft(f.left() + d.x());
+        break;
+    case D::Right:
+        f.setRight(f.right() + d.x());
+        break;
+    case D::Top:
+        f.setTop(f.top() + d.y());
+        break;
+    case D::Bottom:
+        f.setBottom(f.bottom() + d.y());
+        break;
+    case D::TopLeft:
+        f.setTopLeft(f.topLeft() + d);
+        break;
+    case D::TopRight:
+        f.setTopRight(f.topRight() + d);
+        break;
+    case D::BottomLeft:
+        f.setBottomLeft(f.bottomLeft() + d);
+        break;
+    case D::BottomRight:
+        f.setBottomRight(f.bottomRight() + d);
+        break;
     }
     m_model.RubberResize(f, *m_kind);
     update();
 }
 
-void SelectionView::mouseReleaseEvent(QMouseEvent*)
-{
-    m_dragging = false;
-}
+void SelectionView::mouseReleaseEvent(QMouseEvent*) { m_dragging = false; }
 
 std::optional<WizardModel::Drag> SelectionView::hit(QPointF p) const
 {
@@ -102,27 +117,44 @@ std::optional<WizardModel::Drag> SelectionView::hit(QPointF p) const
         return std::nullopt;
     const bool l = std::abs(p.x() - f.left()) <= g, r = std::abs(p.x() - f.right()) <= g;
     const bool t = std::abs(p.y() - f.top()) <= g, b = std::abs(p.y() - f.bottom()) <= g;
-    if (t && l) return D::TopLeft;
-    if (t && r) return D::TopRight;
-    if (b && l) return D::BottomLeft;
-    if (b && r) return D::BottomRight;
-    if (l) return D::Left;
-    if (r) return D::Right;
-    if (t) return D::Top;
-    if (b) return D::Bottom;
+    if (t && l)
+        return D::TopLeft;
+    if (t && r)
+        return D::TopRight;
+    if (b && l)
+        return D::BottomLeft;
+    if (b && r)
+        return D::BottomRight;
+    if (l)
+        return D::Left;
+    if (r)
+        return D::Right;
+    if (t)
+        return D::Top;
+    if (b)
+        return D::Bottom;
     return D::Move;
 }
 
 Qt::CursorShape SelectionView::cursorFor(std::optional<WizardModel::Drag> k)
 {
     using D = WizardModel::Drag;
-    if (!k) return Qt::ArrowCursor;
+    if (!k)
+        return Qt::ArrowCursor;
     switch (*k) {
-    case D::Move: return Qt::SizeAllCursor;
-    case D::Left: case D::Right: return Qt::SizeHorCursor;
-    case D::Top: case D::Bottom: return Qt::SizeVerCursor;
-    case D::TopLeft: case D::BottomRight: return Qt::SizeFDiagCursor;
-    default: return Qt::SizeBDiagCursor;
+    case D::Move:
+        return Qt::SizeAllCursor;
+    case D::Left:
+    case D::Right:
+        return Qt::SizeHorCursor;
+    case D::Top:
+    case D::Bottom:
+        return Qt::SizeVerCursor;
+    case D::TopLeft:
+    case D::BottomRight:
+        return Qt::SizeFDiagCursor;
+    default:
+        return Qt::SizeBDiagCursor;
     }
 }
 

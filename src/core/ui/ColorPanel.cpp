@@ -22,7 +22,7 @@ namespace {
 class SwatchDelegate : public QStyledItemDelegate
 {
 public:
-    SwatchDelegate(PatternDocument& doc, QObject* parent) : QStyledItemDelegate(parent), m_doc(doc) {}
+    SwatchDelegate(PatternDocument& doc, QObject* parent) : QStyledItemDelegate(parent), m_doc(doc) { }
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -102,12 +102,10 @@ ColorPanel::ColorPanel(PatternDocument& doc, QWidget* parent)
         if (on)
             m_doc.setAllColorsView(false);
     });
-    connect(m_sort, &QComboBox::activated, this, [this](int i) {
-        m_doc.setColorSortMode(PatternDocument::ColorSort(i));
-    });
-    connect(m_grid, &QTableView::pressed, this, [this](const QModelIndex& index) {
-        m_doc.stitch().setDrawcolor(m_model->colorAt(index.row()));
-    });
+    connect(m_sort, &QComboBox::activated, this,
+            [this](int i) { m_doc.setColorSortMode(PatternDocument::ColorSort(i)); });
+    connect(m_grid, &QTableView::pressed, this,
+            [this](const QModelIndex& index) { m_doc.stitch().setDrawcolor(m_model->colorAt(index.row())); });
     connect(m_grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         QMenu menu(this);
         QAction* change = menu.addAction(m_doc.stitch().translate(QStringLiteral("Change character ...")));
@@ -142,10 +140,7 @@ void ColorPanel::retranslate()
     emit usedColorsTextChanged(m_model->usedColorsText());
 }
 
-void ColorPanel::resetSort()
-{
-    m_doc.setColorSortMode(PatternDocument::csPalette);
-}
+void ColorPanel::resetSort() { m_doc.setColorSortMode(PatternDocument::csPalette); }
 
 void ColorPanel::selectDrawColorRow()
 {
@@ -172,8 +167,8 @@ void ColorPanel::updateColorPanels()
             const QChar symbol = st.chars.symbolAt(e->charID);
             if (!symbol.isNull())
                 // 18 points are the swatch's 24 pixels.
-                drawSymbolCentered(p, st.chars.rawFont(18), symbol.unicode(),
-                                   QRectF(picture.rect()), symbolInkIsWhite(c) ? Qt::white : Qt::black);
+                drawSymbolCentered(p, st.chars.rawFont(18), symbol.unicode(), QRectF(picture.rect()),
+                                   symbolInkIsWhite(c) ? Qt::white : Qt::black);
         }
     }
     m_foreground->setPixmap(picture);

@@ -191,7 +191,4 @@ void TFNewImage::confirm()
     accept();
 }
 
-void TFNewImage::showHelp()
-{
-    showHelpContext(this, m_stitch, kHelpContext);
-}
+void TFNewImage::showHelp() { showHelpContext(this, m_stitch, kHelpContext); }

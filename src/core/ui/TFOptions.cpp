@@ -56,8 +56,7 @@ TFOptions::TFOptions(TStitch& stitch, QWidget* parent) : QDialog(parent), m_stit
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_default, &QPushButton::clicked, this, &TFOptions::DefaultClick);
-    connect(m_help, &QPushButton::clicked, this,
-            [this] { showHelpContext(this, m_stitch, kHelpContext); });
+    connect(m_help, &QPushButton::clicked, this, [this] { showHelpContext(this, m_stitch, kHelpContext); });
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_default);
@@ -139,7 +138,8 @@ QWidget* TFOptions::createGeneralTab()
     return page;
 }
 
-void TFOptions::addSides(QGridLayout* grid, int row, QWidget* parent, const std::array<OptionNumber, 4>& sides)
+void TFOptions::addSides(QGridLayout* grid, int row, QWidget* parent,
+                         const std::array<OptionNumber, 4>& sides)
 {
     // Top and Bottom on the first row, Left and Right on the next, each caption before its field.
     const char* captions[] = {"Top", "Bottom", "Left", "Right"};

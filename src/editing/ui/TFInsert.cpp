@@ -52,15 +52,9 @@ TFInsert::TFInsert(TStitch& stitch, QWidget* parent) : QDialog(parent), m_stitch
     translateUi();
 }
 
-TInsertType TFInsert::insertType() const
-{
-    return m_column->isChecked() ? itColumn : itRow;
-}
+TInsertType TFInsert::insertType() const { return m_column->isChecked() ? itColumn : itRow; }
 
-int TFInsert::amount() const
-{
-    return m_amount->value();
-}
+int TFInsert::amount() const { return m_amount->value(); }
 
 void TFInsert::translateUi()
 {

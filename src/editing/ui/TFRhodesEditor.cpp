@@ -20,17 +20,13 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-RhodesSurface::RhodesSurface(RhodesEditor& editor, QWidget* parent)
-    : QWidget(parent), m_editor(editor)
+RhodesSurface::RhodesSurface(RhodesEditor& editor, QWidget* parent) : QWidget(parent), m_editor(editor)
 {
     setObjectName(QStringLiteral("Image"));
     setMouseTracking(true);
 }
 
-QSize RhodesSurface::sizeHint() const
-{
-    return m_editor.surfaceSize();
-}
+QSize RhodesSurface::sizeHint() const { return m_editor.surfaceSize(); }
 
 void RhodesSurface::paintEvent(QPaintEvent*)
 {
@@ -219,8 +215,7 @@ void TFRhodesEditor::connectListAndButtons(QPushButton* close)
     });
     connect(m_ok, &QPushButton::clicked, this, [this] {
         if (const QString problem = m_editor.okProblem(); !problem.isEmpty()) {
-            showMessageBox(this, QMessageBox::Warning, windowTitle(), m_stitch.translate(problem),
-                           m_stitch);
+            showMessageBox(this, QMessageBox::Warning, windowTitle(), m_stitch.translate(problem), m_stitch);
             return;
         }
         const int position = m_editor.actOK();
@@ -271,10 +266,7 @@ void TFRhodesEditor::connectFields()
 
 TFRhodesEditor::~TFRhodesEditor() = default;
 
-QString TFRhodesEditor::tr_(const char* text) const
-{
-    return m_stitch.translate(QString::fromUtf8(text));
-}
+QString TFRhodesEditor::tr_(const char* text) const { return m_stitch.translate(QString::fromUtf8(text)); }
 
 void TFRhodesEditor::rebuildList()
 {
@@ -342,7 +334,6 @@ QList<int> showRhodesEditor(QWidget* parent, TStitch& stitch)
     TFRhodesEditor dialog(stitch, parent);
     dialog.exec();
     if (!dialog.saveError().isEmpty())
-        QMessageBox::warning(parent, stitch.translate(QStringLiteral("Rhodes Editor")),
-                             dialog.saveError());
+        QMessageBox::warning(parent, stitch.translate(QStringLiteral("Rhodes Editor")), dialog.saveError());
     return dialog.removed();
 }

@@ -19,10 +19,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-TextPreview::TextPreview(QWidget* parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("ImagePreview"));
-}
+TextPreview::TextPreview(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("ImagePreview")); }
 
 void TextPreview::setCells(const QImage& rendering, ColorKey color, TColor32 background, int zoom)
 {
@@ -44,10 +41,7 @@ void TextPreview::setCells(const QImage& rendering, ColorKey color, TColor32 bac
     update();
 }
 
-QSize TextPreview::sizeHint() const
-{
-    return m_cells.isNull() ? QSize(0, 0) : m_cells.size() * m_zoom;
-}
+QSize TextPreview::sizeHint() const { return m_cells.isNull() ? QSize(0, 0) : m_cells.size() * m_zoom; }
 
 void TextPreview::paintEvent(QPaintEvent* event)
 {
@@ -57,9 +51,9 @@ void TextPreview::paintEvent(QPaintEvent* event)
         return;
     // The exposed cells only, each enlarged to a square of the zoom.
     const QRect exposed = event->rect();
-    const QRect cells = QRect(exposed.left() / m_zoom, exposed.top() / m_zoom,
-                              exposed.width() / m_zoom + 2, exposed.height() / m_zoom + 2)
-                            & m_cells.rect();
+    const QRect cells = QRect(exposed.left() / m_zoom, exposed.top() / m_zoom, exposed.width() / m_zoom + 2,
+                              exposed.height() / m_zoom + 2)
+        & m_cells.rect();
     if (cells.isEmpty())
         return;
     p.drawImage(QRect(cells.topLeft() * m_zoom, cells.size() * m_zoom), m_cells, cells);
@@ -91,8 +85,15 @@ TFText::TFText(TStitch& stitch, QWidget* parent) : QDialog(parent), m_stitch(sti
     m_color->setObjectName(QStringLiteral("ComboColor"));
 
     auto* fontForm = new QFormLayout(m_fontBox);
-    const struct { const char* key; QWidget* field; } rows[] = {
-        {"Font :", m_font}, {"Size :", m_size}, {"Style :", m_style}, {"Color :", m_color},
+    const struct
+    {
+        const char* key;
+        QWidget* field;
+    } rows[] = {
+        {"Font :", m_font},
+        {"Size :", m_size},
+        {"Style :", m_style},
+        {"Color :", m_color},
     };
     for (const auto& r : rows) {
         auto* label = new QLabel(m_fontBox);
@@ -237,15 +238,11 @@ void TFText::fillColors()
     m_ok->setEnabled(!m_colors.isEmpty());
 }
 
-bool TFText::autoEnlarge() const
-{
-    return m_autoEnlarge->isChecked();
-}
+bool TFText::autoEnlarge() const { return m_autoEnlarge->isChecked(); }
 
 void TFText::drawtext()
 {
-    m_problem = TextRendering::renderProblem(m_stitch, m_settings,
-                                             DesignLimits::availableMemory());
+    m_problem = TextRendering::renderProblem(m_stitch, m_settings, DesignLimits::availableMemory());
     const bool measurable = m_settings.pointSize <= TextRendering::kMaxPointSize;
     m_extent = measurable ? TextRendering::measure(m_settings).size : QSize();
     if (measurable)
@@ -262,8 +259,7 @@ void TFText::BOKClick()
 {
     // A text that cannot become a block keeps the dialog open, so that the size can be changed.
     if (!m_settings.text.isEmpty()) {
-        m_problem = TextRendering::renderProblem(m_stitch, m_settings,
-                                                 DesignLimits::availableMemory());
+        m_problem = TextRendering::renderProblem(m_stitch, m_settings, DesignLimits::availableMemory());
         if (!m_problem.isEmpty()) {
             showMessage(m_problem);
             return;
@@ -272,10 +268,7 @@ void TFText::BOKClick()
     accept();
 }
 
-void TFText::BHelpClick()
-{
-    showHelpContext(this, m_stitch, kHelpContext);
-}
+void TFText::BHelpClick() { showHelpContext(this, m_stitch, kHelpContext); }
 
 void TFText::showMessage(const QString& text)
 {

@@ -49,9 +49,14 @@ QMessageBox::StandardButton showMessageBox(QWidget* parent, QMessageBox::Icon ic
 {
     QMessageBox box(icon, title, text, buttons, parent);
     box.setObjectName(QStringLiteral("MessageBox"));
-    const struct { QMessageBox::StandardButton button; const char* text; } captions[] = {
-        {QMessageBox::Ok, "OK"}, {QMessageBox::Yes, "Yes"}, {QMessageBox::No, "No"},
-        {QMessageBox::Cancel, "Cancel"}};
+    const struct
+    {
+        QMessageBox::StandardButton button;
+        const char* text;
+    } captions[] = {{QMessageBox::Ok, "OK"},
+                    {QMessageBox::Yes, "Yes"},
+                    {QMessageBox::No, "No"},
+                    {QMessageBox::Cancel, "Cancel"}};
     for (const auto& c : captions)
         if (QAbstractButton* b = box.button(c.button))
             b->setText(stitch.translate(QString::fromLatin1(c.text)));

@@ -20,7 +20,7 @@ namespace {
 class HelpBrowser : public QTextBrowser
 {
 public:
-    HelpBrowser(TStitch& stitch, QWidget* parent) : QTextBrowser(parent), m_stitch(stitch) {}
+    HelpBrowser(TStitch& stitch, QWidget* parent) : QTextBrowser(parent), m_stitch(stitch) { }
 
     QVariant loadResource(int type, const QUrl& name) override
     {
@@ -38,8 +38,8 @@ public:
             if (!fallback.isEmpty())
                 path = fallback;
         }
-        const std::optional<QByteArray> bytes =
-            readHelpResource(m_stitch, path, page ? kMaxHelpPageBytes : kMaxHelpResourceBytes);
+        const std::optional<QByteArray> bytes = readHelpResource(
+            m_stitch, path, page ? kMaxHelpPageBytes : kMaxHelpResourceBytes);
         return bytes ? QVariant(*bytes) : refused;
     }
 
@@ -90,22 +90,17 @@ void THelpWindow::showContext(int context)
     m_path = helpContextPath(m_stitch, context);
     if (m_path.isEmpty()) {
         m_text->clearHistory();
-        m_text->setHtml(QStringLiteral("<p>%1</p>").arg(
-            m_stitch.translate(QStringLiteral("There is no help for this topic yet.")).toHtmlEscaped()));
+        m_text->setHtml(QStringLiteral("<p>%1</p>")
+                            .arg(m_stitch.translate(QStringLiteral("There is no help for this topic yet."))
+                                     .toHtmlEscaped()));
         return;
     }
     m_text->setSource(QUrl::fromLocalFile(m_path));
 }
 
-QString THelpWindow::title() const
-{
-    return m_text->documentTitle();
-}
+QString THelpWindow::title() const { return m_text->documentTitle(); }
 
-QString THelpWindow::text() const
-{
-    return m_text->toPlainText();
-}
+QString THelpWindow::text() const { return m_text->toPlainText(); }
 
 THelpWindow* showHelpContext(QWidget* parent, TStitch& stitch, int context)
 {

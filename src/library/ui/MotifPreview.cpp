@@ -2,10 +2,7 @@
 
 #include <QPainter>
 
-MotifPreview::MotifPreview(QWidget* parent) : QWidget(parent)
-{
-    setMinimumSize(160, 160);
-}
+MotifPreview::MotifPreview(QWidget* parent) : QWidget(parent) { setMinimumSize(160, 160); }
 
 void MotifPreview::setPicture(const QImage& picture)
 {

@@ -15,8 +15,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFLibrary::TFLibrary(TStitch& stitch, QWidget* parent)
-    : QDialog(parent), m_stitch(stitch), m_browser(stitch)
+TFLibrary::TFLibrary(TStitch& stitch, QWidget* parent) : QDialog(parent), m_stitch(stitch), m_browser(stitch)
 {
     setObjectName(QStringLiteral("FLibrary"));
 
@@ -93,8 +92,7 @@ TFLibrary::TFLibrary(TStitch& stitch, QWidget* parent)
     connect(m_load, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_delete, &QPushButton::clicked, this, &TFLibrary::BDeleteClick);
-    connect(m_help, &QPushButton::clicked, this,
-            [this] { showHelpContext(this, m_stitch, kHelpContext); });
+    connect(m_help, &QPushButton::clicked, this, [this] { showHelpContext(this, m_stitch, kHelpContext); });
     translateUi();
     prepare();
 }
@@ -165,7 +163,8 @@ void TFLibrary::BDeleteClick()
     const QString question = QuillError::fill(
         m_stitch.translate(QStringLiteral("Do you really want to delete the motif %1?")), {motif->fileName});
     if (showMessageBox(this, QMessageBox::Question, windowTitle(), question, m_stitch,
-                       QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+                       QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes)
         return;
     try {
         m_browser.deleteSelected();

@@ -39,8 +39,11 @@ TFLibraryAdd::TFLibraryAdd(PatternDocument& doc, QWidget* parent)
     m_description->setTabChangesFocus(true);
     m_description->setFixedHeight(70);
     auto* form = new QFormLayout(m_fileBox);
-    const struct { const char* key; QWidget* field; } rows[] = {
-        {"Filename :", m_fileName}, {"Title :", m_title}, {"Description :", m_description}};
+    const struct
+    {
+        const char* key;
+        QWidget* field;
+    } rows[] = {{"Filename :", m_fileName}, {"Title :", m_title}, {"Description :", m_description}};
     for (const auto& r : rows) {
         auto* label = new QLabel(m_fileBox);
         setTextKey(label, QString::fromLatin1(r.key), m_stitch);
@@ -104,8 +107,7 @@ TFLibraryAdd::TFLibraryAdd(PatternDocument& doc, QWidget* parent)
     });
     connect(m_save, &QPushButton::clicked, this, &TFLibraryAdd::BSaveClick);
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_help, &QPushButton::clicked, this,
-            [this] { showHelpContext(this, m_stitch, kHelpContext); });
+    connect(m_help, &QPushButton::clicked, this, [this] { showHelpContext(this, m_stitch, kHelpContext); });
     translateUi();
 }
 

@@ -23,7 +23,8 @@ void PaletteCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     const ColorKey color = palette[index.row()].matchColor;
     const bool selected = option.state & QStyle::State_Selected;
     const QColor fill = selected ? kSelectedBackground : keyToQColor(color);
-    const QColor ink = selected ? keyToQColor(color) : (symbolInkIsWhite(color) ? QColor(Qt::white) : kNearBlack);
+    const QColor ink = selected ? keyToQColor(color)
+                                : (symbolInkIsWhite(color) ? QColor(Qt::white) : kNearBlack);
     painter->save();
     painter->fillRect(option.rect, fill);
     const QRect textRect = option.rect.adjusted(2, 2, 0, 0);

@@ -12,7 +12,8 @@ class PaletteCellDelegate : public QStyledItemDelegate
     Q_OBJECT
 public:
     explicit PaletteCellDelegate(const PaletteEditor& editor, QObject* parent = nullptr)
-        : QStyledItemDelegate(parent), m_editor(editor) {}
+        : QStyledItemDelegate(parent), m_editor(editor)
+    { }
     void setSymbolFont(const QRawFont& font) { m_font = font; }
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;

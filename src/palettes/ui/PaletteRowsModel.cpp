@@ -25,14 +25,18 @@ QVariant PaletteRowsModel::data(const QModelIndex& index, int role) const
         return {};
     const TColorInfo& c = palette[index.row()];
     switch (index.column()) {
-    case colName: return c.colorName;
-    case colNumber: return c.colorID;
-    case colRGB: return PaletteEditor::rgbText(c.matchColor);
+    case colName:
+        return c.colorName;
+    case colNumber:
+        return c.colorID;
+    case colRGB:
+        return PaletteEditor::rgbText(c.matchColor);
     case colSymbol: {
         const QChar ch = m_stitch.chars.symbolAt(c.charID);
         return ch.isNull() ? QString() : QString(ch);
     }
-    default: return {};
+    default:
+        return {};
     }
 }
 

@@ -10,9 +10,9 @@
 #include <cmath>
 
 const std::array<QColor, 12> PickPicture::kOutlineColors = {
-    QColor(1, 2, 3),       QColor(26, 68, 97),    QColor(42, 109, 156), QColor(75, 154, 207),
+    QColor(1, 2, 3),       QColor(26, 68, 97),    QColor(42, 109, 156),  QColor(75, 154, 207),
     QColor(139, 189, 224), QColor(198, 222, 240), QColor(247, 250, 253), QColor(198, 222, 240),
-    QColor(139, 189, 224), QColor(75, 154, 207),  QColor(42, 109, 156), QColor(26, 68, 97)};
+    QColor(139, 189, 224), QColor(75, 154, 207),  QColor(42, 109, 156),  QColor(26, 68, 97)};
 
 PickPicture::PickPicture(QWidget* parent) : QAbstractScrollArea(parent)
 {
@@ -134,10 +134,7 @@ void PickPicture::resizeEvent(QResizeEvent* event)
     updateScrollBars();
 }
 
-void PickPicture::scrollContentsBy(int, int)
-{
-    viewport()->update();
-}
+void PickPicture::scrollContentsBy(int, int) { viewport()->update(); }
 
 void PickPicture::mouseMoveEvent(QMouseEvent* event)
 {

@@ -31,7 +31,8 @@ void SymbolComboBox::paintEvent(QPaintEvent*)
     p.drawComplexControl(QStyle::CC_ComboBox, opt);
     if (text.isEmpty())
         return;
-    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField,
+                                                this);
     const QColor ink = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text);
     drawSymbolCentered(p, m_font, text.at(0).unicode(), field, ink);
 }

@@ -8,8 +8,8 @@ class SymbolComboBox;
 class SymbolItemDelegate : public QStyledItemDelegate
 {
 public:
-    SymbolItemDelegate(const SymbolComboBox& box, QObject* parent)
-        : QStyledItemDelegate(parent), m_box(box) {}
+    SymbolItemDelegate(const SymbolComboBox& box, QObject* parent) : QStyledItemDelegate(parent), m_box(box)
+    { }
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override;

@@ -22,17 +22,22 @@ constexpr int kTextPoints = 8;
 constexpr int kSymbolPoints = 16;
 constexpr int kInset = 3; // symbol and edit text from the cell's left and top edges
 
-const char* const kHeaders[CmykDialog::kColumnCount] = {"Color", "Number", "RGB values",
-                                                        "CMYK value", "New CMYK value"};
+const char* const kHeaders[CmykDialog::kColumnCount] = {"Color", "Number", "RGB values", "CMYK value",
+                                                        "New CMYK value"};
 
 QString cellText(const TCMYKColor& r, int column)
 {
     switch (column) {
-    case CmykDialog::colName: return r.Name;
-    case CmykDialog::colRGB: return r.RGBColor;
-    case CmykDialog::colCMYK: return r.CMYKColor;
-    case CmykDialog::colNewCMYK: return r.NewCMYKColor;
-    default: return {};
+    case CmykDialog::colName:
+        return r.Name;
+    case CmykDialog::colRGB:
+        return r.RGBColor;
+    case CmykDialog::colCMYK:
+        return r.CMYKColor;
+    case CmykDialog::colNewCMYK:
+        return r.NewCMYKColor;
+    default:
+        return {};
     }
 }
 
@@ -66,7 +71,7 @@ QVariant CmykRowsModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return index.column() == CmykDialog::colColor ? QVariant(QString(r.Symbol))
-                                                       : QVariant(cellText(r, index.column()));
+                                                      : QVariant(cellText(r, index.column()));
     case Qt::EditRole:
         return m_logic.editText(index.row());
     case Qt::ToolTipRole:
@@ -98,8 +103,7 @@ Qt::ItemFlags CmykRowsModel::flags(const QModelIndex& index) const
 
 QVariant CmykRowsModel::headerData(int section, Qt::Orientation o, int role) const
 {
-    if (o != Qt::Horizontal || role != Qt::DisplayRole || section < 0
-        || section >= CmykDialog::kColumnCount)
+    if (o != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= CmykDialog::kColumnCount)
         return {};
     return m_logic.stitch().translate(QString::fromLatin1(kHeaders[section]));
 }
@@ -109,8 +113,7 @@ QVariant CmykRowsModel::headerData(int section, Qt::Orientation o, int role) con
 
 const QColor CmykCellDelegate::kEditBackground(214, 234, 254);
 
-void CmykCellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
-                             const QModelIndex& index) const
+void CmykCellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     if (index.row() >= m_logic.rows().size())
         return;
@@ -125,8 +128,7 @@ void CmykCellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
         if (!r.Symbol.isNull()) {
             const QColor ink = symbolInkIsWhite(r.Color) ? Qt::white : Qt::black;
             const QRawFont font = m_logic.stitch().chars.rawFont(kSymbolPoints);
-            drawSymbol(*p, font, r.Symbol.unicode(), QPointF(cell.left() + kInset, cell.top() + kInset),
-                       ink);
+            drawSymbol(*p, font, r.Symbol.unicode(), QPointF(cell.left() + kInset, cell.top() + kInset), ink);
         }
         break;
     }
@@ -134,8 +136,7 @@ void CmykCellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
         p->fillRect(cell, kEditBackground);
         p->setFont(textFont(option.font));
         p->setPen(Qt::black);
-        p->drawText(cell.adjusted(kInset, kInset, 0, 0), Qt::AlignLeft | Qt::AlignTop,
-                    r.NewCMYKColor);
+        p->drawText(cell.adjusted(kInset, kInset, 0, 0), Qt::AlignLeft | Qt::AlignTop, r.NewCMYKColor);
         break;
     default: {
         const QPalette& pal = option.palette;
@@ -143,15 +144,14 @@ void CmykCellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
         p->setFont(textFont(option.font));
         p->setPen(selected ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::Text));
         const QRect textRect = cell.adjusted(2, 0, -2, 0);
-        p->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
-                    p->fontMetrics().elidedText(cellText(r, index.column()), Qt::ElideRight,
-                                                textRect.width()));
+        p->drawText(
+            textRect, Qt::AlignLeft | Qt::AlignVCenter,
+            p->fontMetrics().elidedText(cellText(r, index.column()), Qt::ElideRight, textRect.width()));
         break;
     }
     }
     // The current cell of the colour and edit columns shows as a frame.
-    if (selected && (index.column() == CmykDialog::colColor
-                     || index.column() == CmykDialog::colNewCMYK)) {
+    if (selected && (index.column() == CmykDialog::colColor || index.column() == CmykDialog::colNewCMYK)) {
         p->setPen(QPen(option.palette.color(QPalette::Highlight), 2));
         p->setBrush(Qt::NoBrush);
         p->drawRect(QRectF(cell).adjusted(1, 1, -1, -1));
@@ -182,8 +182,7 @@ void CmykGrid::finishEditing()
 // ---------------------------------------------------------------------------------------------
 // The dialog
 
-TFCMYK::TFCMYK(TStitch& stitch, QWidget* parent)
-    : QDialog(parent), m_stitch(stitch), m_logic(stitch)
+TFCMYK::TFCMYK(TStitch& stitch, QWidget* parent) : QDialog(parent), m_stitch(stitch), m_logic(stitch)
 {
     setObjectName(QStringLiteral("FCMYK"));
     setWindowTitle(stitch.translate(QStringLiteral("Adjust CMYK colors")));
@@ -219,8 +218,7 @@ TFCMYK::TFCMYK(TStitch& stitch, QWidget* parent)
                             + 2 * m_grid->frameWidth());
     m_grid->setMinimumHeight(12 * kRowHeight);
     // Scrolling closes an open editor, keeping what was typed.
-    connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, m_grid,
-            &CmykGrid::finishEditing);
+    connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, m_grid, &CmykGrid::finishEditing);
 
     m_ok = new QPushButton(stitch.translate(QStringLiteral("OK")), this);
     m_ok->setObjectName(QStringLiteral("BOK"));
@@ -275,10 +273,7 @@ void TFCMYK::BOKClick()
     accept();
 }
 
-void TFCMYK::HelpClick()
-{
-    showHelpContext(this, m_stitch, kHelpTopic);
-}
+void TFCMYK::HelpClick() { showHelpContext(this, m_stitch, kHelpTopic); }
 
 void TFCMYK::showMessage(const QString& text)
 {

@@ -17,8 +17,8 @@ class CmykRowsModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    CmykRowsModel(CmykDialog& logic, QObject* parent = nullptr)
-        : QAbstractTableModel(parent), m_logic(logic) {}
+    CmykRowsModel(CmykDialog& logic, QObject* parent = nullptr) : QAbstractTableModel(parent), m_logic(logic)
+    { }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -26,7 +26,11 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
-    void reload() { beginResetModel(); endResetModel(); }
+    void reload()
+    {
+        beginResetModel();
+        endResetModel();
+    }
 
 private:
     CmykDialog& m_logic;
@@ -39,7 +43,8 @@ class CmykCellDelegate : public QStyledItemDelegate
     Q_OBJECT
 public:
     CmykCellDelegate(CmykDialog& logic, QObject* parent = nullptr)
-        : QStyledItemDelegate(parent), m_logic(logic) {}
+        : QStyledItemDelegate(parent), m_logic(logic)
+    { }
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,

@@ -110,12 +110,24 @@ void SymbolGrid::keyPressEvent(QKeyEvent* event)
     int c = m_logic.selectedColumn();
     int r = m_logic.selectedRow();
     switch (event->key()) {
-    case Qt::Key_Left: --c; break;
-    case Qt::Key_Right: ++c; break;
-    case Qt::Key_Up: --r; break;
-    case Qt::Key_Down: ++r; break;
-    case Qt::Key_Home: c = 0; break;
-    case Qt::Key_End: c = ChangeCharacter::kColumns - 1; break;
+    case Qt::Key_Left:
+        --c;
+        break;
+    case Qt::Key_Right:
+        ++c;
+        break;
+    case Qt::Key_Up:
+        --r;
+        break;
+    case Qt::Key_Down:
+        ++r;
+        break;
+    case Qt::Key_Home:
+        c = 0;
+        break;
+    case Qt::Key_End:
+        c = ChangeCharacter::kColumns - 1;
+        break;
     default:
         QWidget::keyPressEvent(event);
         return;
@@ -180,10 +192,7 @@ void TFChangeCharacter::showEvent(QShowEvent* event)
         FormShow();
 }
 
-void TFChangeCharacter::GridSelectCell(int, int)
-{
-    m_ok->setEnabled(m_logic.canAccept());
-}
+void TFChangeCharacter::GridSelectCell(int, int) { m_ok->setEnabled(m_logic.canAccept()); }
 
 void TFChangeCharacter::BOKClick()
 {
@@ -191,10 +200,7 @@ void TFChangeCharacter::BOKClick()
         accept();
 }
 
-void TFChangeCharacter::HelpClick()
-{
-    showHelpContext(this, m_doc.stitch(), kHelpTopic);
-}
+void TFChangeCharacter::HelpClick() { showHelpContext(this, m_doc.stitch(), kHelpTopic); }
 
 bool showChangeCharacter(QWidget* parent, PatternDocument& doc)
 {

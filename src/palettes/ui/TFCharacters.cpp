@@ -43,10 +43,7 @@ int CharacterListModel::rowCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : int(m_editor.rows(m_list).size());
 }
 
-int CharacterListModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : 2;
-}
+int CharacterListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 2; }
 
 QVariant CharacterListModel::data(const QModelIndex& index, int role) const
 {
@@ -63,10 +60,7 @@ QVariant CharacterListModel::data(const QModelIndex& index, int role) const
     return {};
 }
 
-QVariant CharacterListModel::headerData(int, Qt::Orientation, int) const
-{
-    return {};
-}
+QVariant CharacterListModel::headerData(int, Qt::Orientation, int) const { return {}; }
 
 void CharacterDelegate::setFont(const QString& family)
 {
@@ -101,8 +95,7 @@ QSize CharacterDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
 // ---------------------------------------------------------------------------------------------
 // The window
 
-TFCharacters::TFCharacters(TStitch& stitch, QWidget* parent)
-    : QDialog(parent), m_stitch(stitch)
+TFCharacters::TFCharacters(TStitch& stitch, QWidget* parent) : QDialog(parent), m_stitch(stitch)
 {
     m_editor = std::make_unique<CharactersEditor>(stitch, CharactersEditor::installedFonts(),
                                                   static_cast<CharactersEditorPrompts&>(*this));
@@ -111,10 +104,7 @@ TFCharacters::TFCharacters(TStitch& stitch, QWidget* parent)
 
 TFCharacters::~TFCharacters() = default;
 
-QString TFCharacters::tr2(const char* text) const
-{
-    return m_stitch.translate(QString::fromUtf8(text));
-}
+QString TFCharacters::tr2(const char* text) const { return m_stitch.translate(QString::fromUtf8(text)); }
 
 void TFCharacters::buildUi()
 {
@@ -205,8 +195,8 @@ void TFCharacters::buildUi()
     m_moveDown = makeButton("Move down", &TFCharacters::BMoveDownClick);
     middle->addStretch();
     charsLayout->addLayout(middle);
-    charsLayout->addLayout(makeList(CharactersEditor::SelectedList, "Selected Characters",
-                                    m_selectedModel, m_selectedView));
+    charsLayout->addLayout(
+        makeList(CharactersEditor::SelectedList, "Selected Characters", m_selectedModel, m_selectedView));
     top->addWidget(chars, 1);
 
     auto* bottom = new QHBoxLayout;
@@ -332,15 +322,9 @@ void TFCharacters::Button7Click()
     refresh();
 }
 
-void TFCharacters::ToolButton3Click()
-{
-    m_editor->saveClicked();
-}
+void TFCharacters::ToolButton3Click() { m_editor->saveClicked(); }
 
-void TFCharacters::ToolButton4Click()
-{
-    m_editor->saveAsClicked();
-}
+void TFCharacters::ToolButton4Click() { m_editor->saveAsClicked(); }
 
 void TFCharacters::BAddClick()
 {
@@ -378,15 +362,9 @@ void TFCharacters::BMoveDownClick()
     refresh();
 }
 
-void TFCharacters::HelpClick()
-{
-    showHelpContext(this, m_stitch, kHelpTopic);
-}
+void TFCharacters::HelpClick() { showHelpContext(this, m_stitch, kHelpTopic); }
 
-bool TFCharacters::mayClose()
-{
-    return m_editor->file().Check();
-}
+bool TFCharacters::mayClose() { return m_editor->file().Check(); }
 
 void TFCharacters::reject()
 {

@@ -23,15 +23,19 @@ class CharacterListModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    CharacterListModel(const CharactersEditor& editor, CharactersEditor::List list,
-                       QObject* parent = nullptr)
-        : QAbstractTableModel(parent), m_editor(editor), m_list(list) {}
+    CharacterListModel(const CharactersEditor& editor, CharactersEditor::List list, QObject* parent = nullptr)
+        : QAbstractTableModel(parent), m_editor(editor), m_list(list)
+    { }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
-    void reload() { beginResetModel(); endResetModel(); }
+    void reload()
+    {
+        beginResetModel();
+        endResetModel();
+    }
 
 private:
     const CharactersEditor& m_editor;
@@ -43,7 +47,7 @@ class CharacterDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
 public:
-    explicit CharacterDelegate(QObject* parent = nullptr) : QStyledItemDelegate(parent) {}
+    explicit CharacterDelegate(QObject* parent = nullptr) : QStyledItemDelegate(parent) { }
     void setFont(const QString& family);
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;

@@ -14,8 +14,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-TFChoosePalette::TFChoosePalette(TStitch& stitch, QWidget* parent)
-    : QDialog(parent), m_stitch(stitch)
+TFChoosePalette::TFChoosePalette(TStitch& stitch, QWidget* parent) : QDialog(parent), m_stitch(stitch)
 {
     setObjectName(QStringLiteral("FChoosePalette"));
     m_group = new QGroupBox(this);
@@ -93,12 +92,10 @@ void TFChoosePalette::translateUi()
     m_versionLabel->setText(st.translate(QStringLiteral("Version :")));
     m_ok->setText(st.translate(QStringLiteral("OK")));
     m_cancel->setText(st.translate(QStringLiteral("Cancel")));
-    MessageFileAlreadyExists =
-        st.translate(QString::fromLatin1(PaletteList::kMessageFileAlreadyExists));
-    MessagePaletteWithSameVersion =
-        st.translate(QString::fromLatin1(PaletteList::kMessagePaletteWithSameVersion));
-    MessageInvalidFileName =
-        st.translate(QString::fromLatin1(PaletteList::kMessageInvalidFileName));
+    MessageFileAlreadyExists = st.translate(QString::fromLatin1(PaletteList::kMessageFileAlreadyExists));
+    MessagePaletteWithSameVersion = st.translate(
+        QString::fromLatin1(PaletteList::kMessagePaletteWithSameVersion));
+    MessageInvalidFileName = st.translate(QString::fromLatin1(PaletteList::kMessageInvalidFileName));
 }
 
 void TFChoosePalette::prepare(TViewMode mode)
@@ -197,8 +194,7 @@ QString TFChoosePalette::enteredFilename() const { return m_filename->text(); }
 QString TFChoosePalette::enteredName() const { return m_name->text(); }
 QString TFChoosePalette::enteredVersion() const { return m_version->text(); }
 
-QMessageBox::StandardButton TFChoosePalette::showMessage(QMessageBox::Icon icon,
-                                                         const QString& text,
+QMessageBox::StandardButton TFChoosePalette::showMessage(QMessageBox::Icon icon, const QString& text,
                                                          QMessageBox::StandardButtons buttons)
 {
     return showMessageBox(this, icon, windowTitle(), text, m_stitch, buttons);

@@ -34,8 +34,7 @@ public:
     void EPaletteFilenameExit();
     // The OK button.
     void BOKClick();
-    bool paletteVersionExists(const QString& fileName, const QString& name,
-                              const QString& version) const;
+    bool paletteVersionExists(const QString& fileName, const QString& name, const QString& version) const;
 
     // Captions and message texts through the translation table.
     void translateUi();

@@ -68,8 +68,7 @@ void paintPaletteCell(QPainter& painter, const QRect& rect, const PaletteCell& c
 
 // --- the grid ---
 
-PaletteGrid::PaletteGrid(PalettePopup& popup, QWidget* parent)
-    : QAbstractScrollArea(parent), m_popup(popup)
+PaletteGrid::PaletteGrid(PalettePopup& popup, QWidget* parent) : QAbstractScrollArea(parent), m_popup(popup)
 {
     setObjectName(QStringLiteral("GridPalette"));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -80,8 +79,8 @@ PaletteGrid::PaletteGrid(PalettePopup& popup, QWidget* parent)
 
 QRect PaletteGrid::cellRect(int column, int row) const
 {
-    return QRect(column * kPitchX, row * kPitchY - verticalScrollBar()->value(),
-                 PalettePopup::kColumnWidth, PalettePopup::kRowHeight);
+    return QRect(column * kPitchX, row * kPitchY - verticalScrollBar()->value(), PalettePopup::kColumnWidth,
+                 PalettePopup::kRowHeight);
 }
 
 bool PaletteGrid::cellAt(const QPoint& pos, int& column, int& row) const
@@ -142,8 +141,8 @@ void PaletteGrid::resizeEvent(QResizeEvent* event)
 // --- the window ---
 
 TFPalette::TFPalette(TStitch& stitch, PatternDocument& document, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      m_stitch(stitch), m_document(document), m_popup(stitch)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_stitch(stitch),
+      m_document(document), m_popup(stitch)
 {
     setObjectName(QStringLiteral("FPalette"));
     m_bar = new QWidget(this);
@@ -174,8 +173,7 @@ TFPalette::TFPalette(TStitch& stitch, PatternDocument& document, QWidget* parent
     // Counts and symbols change while the window is open (drawing, undo): repaint.
     connect(&m_document, &PatternDocument::colorUsageChanged, m_grid->viewport(),
             qOverload<>(&QWidget::update));
-    connect(&m_document, &PatternDocument::designReset, m_grid->viewport(),
-            qOverload<>(&QWidget::update));
+    connect(&m_document, &PatternDocument::designReset, m_grid->viewport(), qOverload<>(&QWidget::update));
 
     translateUi();
     FormCreate();
@@ -206,8 +204,8 @@ void TFPalette::FormShow()
     m_fade.startIn();
     applyAlpha();
     m_popup.takeSnapshot();
-    m_grid->setSymbolFont(symbolRawFont(m_stitch.chars.fontname(),
-                                        PalettePopup::kRowHeight - PalettePopup::kTextMargin));
+    m_grid->setSymbolFont(
+        symbolRawFont(m_stitch.chars.fontname(), PalettePopup::kRowHeight - PalettePopup::kTextMargin));
     m_grid->relayout();
     m_view->setCurrentIndex(m_popup.view());
     m_grid->viewport()->update();
@@ -220,10 +218,7 @@ void TFPalette::resizeEvent(QResizeEvent* event)
     PanelPaletteResize();
 }
 
-void TFPalette::PanelPaletteResize()
-{
-    m_grid->relayout();
-}
+void TFPalette::PanelPaletteResize() { m_grid->relayout(); }
 
 void TFPalette::GridPaletteSelectCell(int column, int row)
 {
@@ -269,10 +264,7 @@ void TFPalette::Timer1Timer()
     applyAlpha();
 }
 
-void TFPalette::applyAlpha()
-{
-    setWindowOpacity(m_fade.alpha() / 255.0);
-}
+void TFPalette::applyAlpha() { setWindowOpacity(m_fade.alpha() / 255.0); }
 
 QSize TFPalette::preferredSize(int colorCount, int columns, int maxRows) const
 {
@@ -286,9 +278,9 @@ QSize TFPalette::preferredSize(int colorCount, int columns, int maxRows) const
 TFPalette* showPalettePopup(QWidget* parent, TStitch& stitch, PatternDocument& document,
                             SettingsStore* settings)
 {
-    auto* popup = parent ? parent->findChild<TFPalette*>(QStringLiteral("FPalette"),
-                                                         Qt::FindDirectChildrenOnly)
-                         : nullptr;
+    auto* popup = parent
+        ? parent->findChild<TFPalette*>(QStringLiteral("FPalette"), Qt::FindDirectChildrenOnly)
+        : nullptr;
     if (!popup)
         popup = new TFPalette(stitch, document, parent);
     popup->popup().setSettings(settings);

@@ -22,8 +22,7 @@
 #include <QSpinBox>
 #include <QToolButton>
 
-TFPaletteEditor::TFPaletteEditor(TStitch& stitch, QWidget* parent)
-    : QDialog(parent), m_stitch(stitch)
+TFPaletteEditor::TFPaletteEditor(TStitch& stitch, QWidget* parent) : QDialog(parent), m_stitch(stitch)
 {
     setObjectName(QStringLiteral("FPaletteEditor"));
     m_editor = std::make_unique<PaletteEditor>(stitch, static_cast<PaletteEditorPrompts&>(*this));
@@ -33,10 +32,7 @@ TFPaletteEditor::TFPaletteEditor(TStitch& stitch, QWidget* parent)
 
 TFPaletteEditor::~TFPaletteEditor() = default;
 
-QString TFPaletteEditor::tr2(const char* text) const
-{
-    return m_stitch.translate(QString::fromUtf8(text));
-}
+QString TFPaletteEditor::tr2(const char* text) const { return m_stitch.translate(QString::fromUtf8(text)); }
 
 QPushButton* TFPaletteEditor::button(const char* objectName) const
 {
@@ -87,10 +83,7 @@ void TFPaletteEditor::showEvent(QShowEvent* event)
         FormShow();
 }
 
-void TFPaletteEditor::setPicture(const QImage& picture)
-{
-    m_picture->setPicture(picture);
-}
+void TFPaletteEditor::setPicture(const QImage& picture) { m_picture->setPicture(picture); }
 
 void TFPaletteEditor::refresh()
 {
@@ -186,8 +179,8 @@ void TFPaletteEditor::ComboSortChange(int index)
 
 void TFPaletteEditor::Button1Click()
 {
-    const QString filter = tr2("Pictures") +
-        QStringLiteral(" (*.bmp *.jpg *.jpeg *.png *.PNG *.tif *.tiff *.ico *.wmf *.emf)");
+    const QString filter = tr2("Pictures")
+        + QStringLiteral(" (*.bmp *.jpg *.jpeg *.png *.PNG *.tif *.tiff *.ico *.wmf *.emf)");
     const QString path = QFileDialog::getOpenFileName(this, tr2("Load image"), m_stitch.PicturesPath, filter);
     if (path.isEmpty())
         return;
@@ -211,10 +204,7 @@ void TFPaletteEditor::PanelColorClick()
     refreshFields();
 }
 
-void TFPaletteEditor::HelpClick()
-{
-    showHelpContext(this, m_stitch, kHelpTopic);
-}
+void TFPaletteEditor::HelpClick() { showHelpContext(this, m_stitch, kHelpTopic); }
 
 void TFPaletteEditor::reject()
 {
@@ -246,7 +236,7 @@ bool TFPaletteEditor::askYesNo(const QString& text)
         return m_testPrompts->askYesNo(text);
     return showMessageBox(this, QMessageBox::Question, windowTitle(), text, m_stitch,
                           QMessageBox::Yes | QMessageBox::No)
-           == QMessageBox::Yes;
+        == QMessageBox::Yes;
 }
 
 PaletteEditorPrompts::Answer TFPaletteEditor::askYesNoCancel(const QString& text)
@@ -255,18 +245,21 @@ PaletteEditorPrompts::Answer TFPaletteEditor::askYesNoCancel(const QString& text
         return m_testPrompts->askYesNoCancel(text);
     switch (showMessageBox(this, QMessageBox::Warning, windowTitle(), text, m_stitch,
                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
-    case QMessageBox::Yes: return Yes;
-    case QMessageBox::No: return No;
-    default: return Cancel;
+    case QMessageBox::Yes:
+        return Yes;
+    case QMessageBox::No:
+        return No;
+    default:
+        return Cancel;
     }
 }
 
 void TFPaletteEditor::focusField(Field field)
 {
     QWidget* w = field == NameField ? static_cast<QWidget*>(m_name)
-               : field == NumberField ? static_cast<QWidget*>(m_number)
-               : field == RgbField ? static_cast<QWidget*>(m_rgb)
-                                   : static_cast<QWidget*>(m_symbol);
+        : field == NumberField      ? static_cast<QWidget*>(m_number)
+        : field == RgbField         ? static_cast<QWidget*>(m_rgb)
+                                    : static_cast<QWidget*>(m_symbol);
     refreshEnabling();
     w->setFocus(Qt::OtherFocusReason);
     if (m_testPrompts)

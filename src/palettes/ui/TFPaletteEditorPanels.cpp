@@ -134,8 +134,11 @@ QLayout* TFPaletteEditor::buildColorList()
     listRow->addLayout(listSide);
 
     auto* editButtons = new QHBoxLayout;
-    for (const auto& [name, caption] : {std::pair{"BNew", "New"}, {"BEdit", "Edit"}, {"BDelete", "Delete"},
-                                        {"BOK", "OK"}, {"BCancel", "Cancel"}})
+    for (const auto& [name, caption] : {std::pair{"BNew", "New"},
+                                        {"BEdit", "Edit"},
+                                        {"BDelete", "Delete"},
+                                        {"BOK", "OK"},
+                                        {"BCancel", "Cancel"}})
         editButtons->addWidget(makeButton(this, name, caption));
     editButtons->addStretch();
 

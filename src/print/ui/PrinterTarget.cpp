@@ -14,8 +14,7 @@ QPrinter& named(QPrinter& printer, const QString& title)
 
 PrinterTarget::PrinterTarget(QPrinter& printer, const QString& title)
     : PagedDeviceTarget(named(printer, title)), m_printer(printer)
-{
-}
+{ }
 
 PrinterTarget::~PrinterTarget()
 {

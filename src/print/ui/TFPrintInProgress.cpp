@@ -9,8 +9,7 @@
 #include <QVBoxLayout>
 
 TFPrintInProgress::TFPrintInProgress(TStitch& stitch, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowStaysOnTopHint),
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
       m_stitch(stitch)
 {
     setObjectName(QStringLiteral("FPrintInProgress"));
@@ -64,8 +63,7 @@ void TFPrintInProgress::setPage(int done)
     m_pageBar->setValue(qMin(done, m_pageBar->maximum()));
     const int shown = qMin(done + 1, m_pageBar->maximum());
     m_pageLabel->setText(m_stitch.translate(QStringLiteral("Page")) + QLatin1Char(' ')
-                         + QString::number(shown) + QLatin1Char('/')
-                         + QString::number(m_pageBar->maximum()));
+                         + QString::number(shown) + QLatin1Char('/') + QString::number(m_pageBar->maximum()));
 }
 
 void TFPrintInProgress::reject()

@@ -1,12 +1,12 @@
 #include "TFPrintOptions.h"
 
-#include "TFPrintInProgress.h"
 #include "PrinterTarget.h"
+#include "TFPrintInProgress.h"
 
 #include "core/PatternDocument.h"
 #include "core/TStitch.h"
-#include "print/PrinterStatus.h"
 #include "i18n/ui/THelpWindow.h"
+#include "print/PrinterStatus.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,8 +29,7 @@ const char* const kMessageSelectFolder = "Select folder";
 constexpr int kHelpTopic = 3200;
 } // namespace
 
-TFPrintOptions::TFPrintOptions(TStitch& stitch, QWidget* parent)
-    : QDialog(parent), m_stitch(stitch)
+TFPrintOptions::TFPrintOptions(TStitch& stitch, QWidget* parent) : QDialog(parent), m_stitch(stitch)
 {
     setObjectName(QStringLiteral("FPrintOptions"));
     m_progress = new TFPrintInProgress(stitch, this);
@@ -67,8 +66,8 @@ void TFPrintOptions::translateUi()
 void TFPrintOptions::applyProductMode()
 {
     m_productMode = true;
-    for (TPrintOption hidden : {poReal, poBackStitchesSeparate, poStitchList, poBackStitches,
-                                poRhodes, poBackSymbol})
+    for (TPrintOption hidden :
+         {poReal, poBackStitchesSeparate, poStitchList, poBackStitches, poRhodes, poBackSymbol})
         for (const auto& [box, option] : m_checks)
             if (option == hidden)
                 box->setVisible(false);
@@ -104,10 +103,13 @@ void TFPrintOptions::syncControls()
         if (m_orientationShown != int(fAuto))
             drawOrientationPicture(m.format());
     }
-    const struct { QSpinBox* spin; int value; } spins[] = {
-        {m_gridX, m.options.gridX}, {m_gridY, m.options.gridY},
-        {m_jpegWidth, m.exportWidth()}, {m_jpegHeight, m.exportHeight()},
-        {m_jpegGrid, m.exportGrid()}, {m_quality, m.qualityField()}};
+    const struct
+    {
+        QSpinBox* spin;
+        int value;
+    } spins[] = {{m_gridX, m.options.gridX},     {m_gridY, m.options.gridY},
+                 {m_jpegWidth, m.exportWidth()}, {m_jpegHeight, m.exportHeight()},
+                 {m_jpegGrid, m.exportGrid()},   {m_quality, m.qualityField()}};
     for (const auto& s : spins) {
         const QSignalBlocker b(s.spin);
         s.spin->setValue(s.value);
@@ -193,7 +195,8 @@ TFPrintOptions::PrinterDetails TFPrintOptions::systemPrinterDetails(const QPrint
 
 void TFPrintOptions::showPrinterDetails()
 {
-    const PrinterDetails details = m_detailsSource ? m_detailsSource(m_printer) : systemPrinterDetails(m_printer);
+    const PrinterDetails details = m_detailsSource ? m_detailsSource(m_printer)
+                                                   : systemPrinterDetails(m_printer);
     if (!details.found) {
         m_type->setText(QStringLiteral("PDF"));
         m_location->setText(QFileInfo(m_printer.outputFileName()).fileName());
@@ -206,8 +209,8 @@ void TFPrintOptions::showPrinterDetails()
     m_comment->setText(details.comment);
     // The queue state alone says little more than printing or stopped: the reasons say why
     // (paper out, offline, door open ...).
-    m_status->setText(m_stitch.translate(
-        PrinterStatus::text(PrinterStatus::word(details.queueState, details.reasons))));
+    m_status->setText(
+        m_stitch.translate(PrinterStatus::text(PrinterStatus::word(details.queueState, details.reasons))));
 }
 
 void TFPrintOptions::applyPrinter(bool runLayout)
@@ -220,10 +223,9 @@ void TFPrintOptions::applyPrinter(bool runLayout)
     if (pdf)
         m_printer.setResolution(PrintDialogModel::kPdfDpi);
     m_printer.setPageOrientation(m_model.format() == fLandscape ? QPageLayout::Landscape
-                                                               : QPageLayout::Portrait);
+                                                                : QPageLayout::Portrait);
     showPrinterDetails();
-    m_model.preview.setPrinterMetrics(pageDeviceOf(m_printer), m_model.options,
-                                      m_model.layoutInput());
+    m_model.preview.setPrinterMetrics(pageDeviceOf(m_printer), m_model.options, m_model.layoutInput());
     if (runLayout)
         layout();
 }
@@ -320,8 +322,8 @@ void TFPrintOptions::showProperties()
     if (dialog.exec() != QDialog::Accepted)
         return;
     // The setup dialog may have turned the page.
-    const TFormat turned = m_printer.pageLayout().orientation() == QPageLayout::Landscape
-        ? fLandscape : fPortrait;
+    const TFormat turned = m_printer.pageLayout().orientation() == QPageLayout::Landscape ? fLandscape
+                                                                                          : fPortrait;
     if (turned != m_model.format())
         m_model.setFormat(turned);
     fillPrinterList();
@@ -329,10 +331,7 @@ void TFPrintOptions::showProperties()
     applyPrinter();
 }
 
-void TFPrintOptions::showHelp()
-{
-    showHelpContext(this, m_stitch, kHelpTopic);
-}
+void TFPrintOptions::showHelp() { showHelpContext(this, m_stitch, kHelpTopic); }
 
 void TFPrintOptions::showMessage(const QString& key, const QString& detail)
 {

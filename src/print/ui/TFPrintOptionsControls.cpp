@@ -38,10 +38,7 @@ public:
     }
 
 protected:
-    QString textFromValue(int value) const override
-    {
-        return QString::number(value / 100.0, 'f', 2);
-    }
+    QString textFromValue(int value) const override { return QString::number(value / 100.0, 'f', 2); }
     int valueFromText(const QString& text) const override
     {
         return qRound(QLocale::c().toDouble(text.trimmed()) * 100);
@@ -175,11 +172,15 @@ QWidget* TFPrintOptions::buildOutputColumn()
     m_printers->setObjectName(QStringLiteral("ComboPrinter"));
     m_printers->setMinimumWidth(240);
     pg->addWidget(m_printers, 0, 0, 1, 2);
-    const struct { const char* caption; QLabel** value; const char* name; } details[] = {
-        {"Type", &m_type, "LabelType"},
-        {"Location", &m_location, "LabelLocation"},
-        {"Comment", &m_comment, "LabelComment"},
-        {"Status", &m_status, "LabelStatus"}};
+    const struct
+    {
+        const char* caption;
+        QLabel** value;
+        const char* name;
+    } details[] = {{"Type", &m_type, "LabelType"},
+                   {"Location", &m_location, "LabelLocation"},
+                   {"Comment", &m_comment, "LabelComment"},
+                   {"Status", &m_status, "LabelStatus"}};
     int row = 1;
     for (const auto& d : details) {
         auto* caption = new QLabel(m_printerGroup);
@@ -230,9 +231,14 @@ QWidget* TFPrintOptions::buildOutputColumn()
     m_imageType->setObjectName(QStringLiteral("ComboImageType"));
     for (TExportType t : {etJPEG, etBMP, etPNG, etPDF})
         m_imageType->addItem(QString(), int(t));
-    const struct { const char* caption; QWidget* field; } fields[] = {
-        {"Width", m_jpegWidth}, {"Height", m_jpegHeight}, {"Grid in pixels", m_jpegGrid},
-        {"JPEG quality", m_quality}};
+    const struct
+    {
+        const char* caption;
+        QWidget* field;
+    } fields[] = {{"Width", m_jpegWidth},
+                  {"Height", m_jpegHeight},
+                  {"Grid in pixels", m_jpegGrid},
+                  {"JPEG quality", m_quality}};
     row = 0;
     for (const auto& f : fields) {
         auto* caption = new QLabel(m_fileGroup);
@@ -268,8 +274,7 @@ QWidget* TFPrintOptions::buildOutputColumn()
         m_model.setExportGrid(value);
         perform(PrintEffect::Layout);
     });
-    connect(m_quality, &QSpinBox::valueChanged, this,
-            [this](int value) { m_model.setQualityField(value); });
+    connect(m_quality, &QSpinBox::valueChanged, this, [this](int value) { m_model.setQualityField(value); });
     connect(m_imageType, &QComboBox::activated, this, [this](int index) {
         // A name still as it was made for the old type follows the new one.
         const bool shownDefault = m_doc
@@ -293,12 +298,16 @@ QWidget* TFPrintOptions::buildPagesColumn()
     keyGroup->setObjectName(QStringLiteral("GroupKeyPosition"));
     m_captions << qMakePair(static_cast<QWidget*>(keyGroup), QStringLiteral("Key position"));
     auto* kg = new QVBoxLayout(keyGroup);
-    const struct { const char* name; const char* caption; TPosition position; } positions[] = {
-        {"RadioButton1", "Key above", pTop},
-        {"RadioButton5", "Key below", pBottom},
-        {"RadioButton7", "Key right", pRight},
-        {"RadioButton6", "Key left", pLeft},
-        {"RadioButton8", "Separate", pSeparate}};
+    const struct
+    {
+        const char* name;
+        const char* caption;
+        TPosition position;
+    } positions[] = {{"RadioButton1", "Key above", pTop},
+                     {"RadioButton5", "Key below", pBottom},
+                     {"RadioButton7", "Key right", pRight},
+                     {"RadioButton6", "Key left", pLeft},
+                     {"RadioButton8", "Separate", pSeparate}};
     for (const auto& p : positions) {
         auto* b = new QRadioButton(keyGroup);
         b->setObjectName(QString::fromLatin1(p.name));
@@ -327,9 +336,13 @@ QWidget* TFPrintOptions::buildPagesColumn()
     m_orientationPicture = new QLabel(orientation);
     m_orientationPicture->setObjectName(QStringLiteral("ImageOrientation"));
     m_orientationPicture->setFixedSize(44, 44);
-    const struct { QRadioButton* b; const char* caption; TFormat format; } formats[] = {
-        {m_portrait, "Portrait", fPortrait}, {m_landscape, "Landscape", fLandscape},
-        {m_auto, "Auto", fAuto}};
+    const struct
+    {
+        QRadioButton* b;
+        const char* caption;
+        TFormat format;
+    } formats[] = {
+        {m_portrait, "Portrait", fPortrait}, {m_landscape, "Landscape", fLandscape}, {m_auto, "Auto", fAuto}};
     int row = 0;
     for (const auto& f : formats) {
         m_captions << qMakePair(static_cast<QWidget*>(f.b), QString::fromLatin1(f.caption));
@@ -347,14 +360,13 @@ QWidget* TFPrintOptions::buildPagesColumn()
     pages->setObjectName(QStringLiteral("GroupPages"));
     m_captions << qMakePair(static_cast<QWidget*>(pages), QStringLiteral("Pages"));
     auto* pgl = new QVBoxLayout(pages);
-    static const CheckDef pageChecks[] = {
-        {"CheckBoxTitle", "Print Title Page", poTitle},
-        {"CheckBoxDesign", "Print Design", poDesign},
-        {"CheckBoxLegend", "Print Legend", poLegend},
-        {"CheckBoxLabels", "Print Labels", poLabels},
-        {"CheckBoxInfo", "Print Info Page", poInfo},
-        {"CheckBoxContents", "Print Table of Contents", poContents},
-        {"CheckBoxStitchList", "Stitch Steps List", poStitchList}};
+    static const CheckDef pageChecks[] = {{"CheckBoxTitle", "Print Title Page", poTitle},
+                                          {"CheckBoxDesign", "Print Design", poDesign},
+                                          {"CheckBoxLegend", "Print Legend", poLegend},
+                                          {"CheckBoxLabels", "Print Labels", poLabels},
+                                          {"CheckBoxInfo", "Print Info Page", poInfo},
+                                          {"CheckBoxContents", "Print Table of Contents", poContents},
+                                          {"CheckBoxStitchList", "Stitch Steps List", poStitchList}};
     for (const CheckDef& c : pageChecks) {
         auto* box = new QCheckBox(pages);
         box->setObjectName(QString::fromLatin1(c.name));

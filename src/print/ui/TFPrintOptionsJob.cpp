@@ -2,8 +2,8 @@
 // progress window.
 #include "TFPrintOptions.h"
 
-#include "TFPrintInProgress.h"
 #include "PrinterTarget.h"
+#include "TFPrintInProgress.h"
 
 #include "core/QuillError.h"
 #include "core/TStitch.h"
@@ -101,8 +101,8 @@ bool TFPrintOptions::runJob(const PrintJobRunner::Work& work, bool onWorker)
 TPrintJobInput TFPrintOptions::jobInput()
 {
     m_jobOptions = m_model.layoutOptions();
-    return TPrintJobInput{*m_doc, m_stitch, m_model.preview, m_jobOptions, m_model.keys(),
-                          m_model.stitchSteps()};
+    return TPrintJobInput{*m_doc,       m_stitch,       m_model.preview,
+                          m_jobOptions, m_model.keys(), m_model.stitchSteps()};
 }
 
 bool TFPrintOptions::runOnPrinter()
@@ -122,14 +122,16 @@ bool TFPrintOptions::runOnPrinter()
     }
     const QString title = QFileInfo(m_stitch.filename()).fileName();
     // The printer belongs to this thread: its job runs here, in slices.
-    const bool done = runJob([this, title, input = jobInput()](const PrintJob::Progress& progress) {
-        PrintJob job(input);
-        PrinterTarget target(m_printer, title);
-        if (!job.run(target, progress))
-            return false;
-        target.end();
-        return true;
-    }, false);
+    const bool done = runJob(
+        [this, title, input = jobInput()](const PrintJob::Progress& progress) {
+            PrintJob job(input);
+            PrinterTarget target(m_printer, title);
+            if (!job.run(target, progress))
+                return false;
+            target.end();
+            return true;
+        },
+        false);
     // The next job asks again instead of writing over the file.
     if (askedFile)
         m_printer.setOutputFileName(QString());
@@ -167,8 +169,7 @@ bool TFPrintOptions::runExport()
         showMessage(problem);
         return false;
     }
-    const QString folder = request.type == etPDF ? QFileInfo(request.path).absolutePath()
-                                                 : request.path;
+    const QString folder = request.type == etPDF ? QFileInfo(request.path).absolutePath() : request.path;
     try {
         makeExportFolder(folder);
     } catch (const QuillError&) {
@@ -200,11 +201,13 @@ bool TFPrintOptions::runExport()
     // Qt's PDF writer embeds the fonts through font engines that a thread which has ended
     // leaves behind, so a second PDF written on another worker thread crashes.
     const bool onWorker = request.type != etPDF;
-    const bool done = runJob([&written, request, input = jobInput()](const PrintJob::Progress& progress) {
-        PrintJob job(input);
-        written = exportPages(job, request, progress);
-        return !written.isEmpty();
-    }, onWorker);
+    const bool done = runJob(
+        [&written, request, input = jobInput()](const PrintJob::Progress& progress) {
+            PrintJob job(input);
+            written = exportPages(job, request, progress);
+            return !written.isEmpty();
+        },
+        onWorker);
     m_written = written;
     return done;
 }

@@ -164,10 +164,7 @@ TFUpdate::TFUpdate(TStitch& stitch, UpdateChecker& checker, QWidget* parent)
 
 TFUpdate::~TFUpdate() = default;
 
-QTreeWidgetItem* TFUpdate::groupItem(Group group) const
-{
-    return m_list->topLevelItem(int(group));
-}
+QTreeWidgetItem* TFUpdate::groupItem(Group group) const { return m_list->topLevelItem(int(group)); }
 
 void TFUpdate::translateUi()
 {
@@ -233,7 +230,8 @@ void TFUpdate::checkFinished(bool ok, const QString& message)
     if (!ok) {
         setStatus(QStringLiteral("Could not find updates"));
         updateCommands();
-        showMessage(m_stitch.translate(QStringLiteral("Could not find updates")) + QStringLiteral("\n\n") + message);
+        showMessage(m_stitch.translate(QStringLiteral("Could not find updates")) + QStringLiteral("\n\n")
+                    + message);
         return;
     }
     setStatus(QStringLiteral("Search closed"));
@@ -280,8 +278,11 @@ QList<TVersionInfo> TFUpdate::selectedUpdates() const
 {
     QList<TVersionInfo> out;
     const UpdateOffers& offers = m_checker.offers();
-    const struct { Group group; const QList<UpdateOffer>* list; } groups[] = {
-        {groupHelp, &offers.helps}, {groupPalettes, &offers.palettes}};
+    const struct
+    {
+        Group group;
+        const QList<UpdateOffer>* list;
+    } groups[] = {{groupHelp, &offers.helps}, {groupPalettes, &offers.palettes}};
     for (const auto& g : groups) {
         QTreeWidgetItem* parent = groupItem(g.group);
         for (int i = 0; i < parent->childCount() && i < g.list->size(); ++i)
@@ -300,29 +301,42 @@ void TFUpdate::showSidePanel()
     const UpdateOffers& offers = m_checker.offers();
     QString html;
     const auto link = [](const QUrl& url, const QString& caption) {
-        return QStringLiteral("<a href=\"%1\">%2</a>").arg(url.toString(QUrl::FullyEncoded).toHtmlEscaped(),
-                                                            caption.toHtmlEscaped());
+        return QStringLiteral("<a href=\"%1\">%2</a>")
+            .arg(url.toString(QUrl::FullyEncoded).toHtmlEscaped(), caption.toHtmlEscaped());
     };
     if (offers.program) {
         const TVersionInfo& p = offers.program->item;
-        html += QStringLiteral("<h3>%1</h3>").arg(
-            m_stitch.translate(QStringLiteral("Quillmark %1 is available.")).arg(versionText(p)).toHtmlEscaped());
-        html += QStringLiteral("<p>%1</p>").arg(
-            m_stitch.translate(QStringLiteral("New releases of the program are installed with the system's package manager.")).toHtmlEscaped());
+        html += QStringLiteral("<h3>%1</h3>")
+                    .arg(m_stitch.translate(QStringLiteral("Quillmark %1 is available."))
+                             .arg(versionText(p))
+                             .toHtmlEscaped());
+        html +=
+            QStringLiteral("<p>%1</p>")
+                .arg(m_stitch
+                         .translate(QStringLiteral(
+                             "New releases of the program are installed with the system's package manager."))
+                         .toHtmlEscaped());
         const QUrl url(p.URL);
         if (!p.URL.isEmpty() && refusedAddress(url).isEmpty())
-            html += QStringLiteral("<p>%1</p>").arg(link(url, m_stitch.translate(QStringLiteral("Download page"))));
+            html += QStringLiteral("<p>%1</p>")
+                        .arg(link(url, m_stitch.translate(QStringLiteral("Download page"))));
     }
     if (offers.isEmpty())
-        html += QStringLiteral("<p>%1</p>").arg(m_stitch.translate(QStringLiteral("No updates are available.")).toHtmlEscaped());
+        html += QStringLiteral("<p>%1</p>")
+                    .arg(m_stitch.translate(QStringLiteral("No updates are available.")).toHtmlEscaped());
     else if (!offers.helps.isEmpty() || !offers.palettes.isEmpty())
-        html += QStringLiteral("<p>%1</p>").arg(m_stitch.translate(
-            QStringLiteral("Ticked help files and palettes are downloaded and installed the next time the program starts.")).toHtmlEscaped());
+        html += QStringLiteral("<p>%1</p>")
+                    .arg(m_stitch
+                             .translate(QStringLiteral("Ticked help files and palettes are downloaded and "
+                                                       "installed the next time the program starts."))
+                             .toHtmlEscaped());
     for (const auto& [key, arguments] : offers.refused)
-        html += QStringLiteral("<p>%1</p>").arg(QuillError(key, arguments).translated(m_stitch).toHtmlEscaped());
+        html +=
+            QStringLiteral("<p>%1</p>").arg(QuillError(key, arguments).translated(m_stitch).toHtmlEscaped());
     const QUrl page = m_checker.updatePageUrl();
     if (page.isValid() && refusedAddress(page).isEmpty())
-        html += QStringLiteral("<p>%1</p>").arg(link(page, m_stitch.translate(QStringLiteral("Update page"))));
+        html +=
+            QStringLiteral("<p>%1</p>").arg(link(page, m_stitch.translate(QStringLiteral("Update page"))));
     m_browser->setHtml(html);
 }
 
@@ -368,8 +382,9 @@ void TFUpdate::downloadFinished(int code, const QString& message)
         break;
     default:
         setStatus(QStringLiteral("An error occured while downloading updates. Please try again"));
-        showMessage(m_stitch.translate(QStringLiteral("An error occured while downloading updates. Please try again"))
-                    + QStringLiteral("\n\n") + message);
+        showMessage(
+            m_stitch.translate(QStringLiteral("An error occured while downloading updates. Please try again"))
+            + QStringLiteral("\n\n") + message);
         break;
     }
 }
@@ -384,10 +399,7 @@ void TFUpdate::ActCancelExecute()
         m_checker.cancel();
 }
 
-void TFUpdate::HelpClick()
-{
-    showHelpContext(this, m_stitch, kHelpContext);
-}
+void TFUpdate::HelpClick() { showHelpContext(this, m_stitch, kHelpContext); }
 
 void TFUpdate::openLink(const QUrl& url)
 {
@@ -405,6 +417,6 @@ void TFUpdate::showMessage(const QString& text)
     if (m_messageHandler)
         m_messageHandler(text);
     else
-        showMessageBox(this, QMessageBox::Information, m_stitch.translate(QStringLiteral("Check for updates")),
-                       text, m_stitch);
+        showMessageBox(this, QMessageBox::Information,
+                       m_stitch.translate(QStringLiteral("Check for updates")), text, m_stitch);
 }

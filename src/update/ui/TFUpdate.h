@@ -49,7 +49,10 @@ public:
     QTreeWidgetItem* groupItem(Group group) const;
 
     // Replace the message box and the opening of a web address (tests); null restores them.
-    void setMessageHandler(std::function<void(const QString&)> handler) { m_messageHandler = std::move(handler); }
+    void setMessageHandler(std::function<void(const QString&)> handler)
+    {
+        m_messageHandler = std::move(handler);
+    }
     void setLinkHandler(std::function<void(const QUrl&)> handler) { m_linkHandler = std::move(handler); }
 
 public slots:

@@ -71,16 +71,14 @@ void TFGhost::setPicture(const QImage& picture)
         BFitClick();
 }
 
-double TFGhost::scale() const
-{
-    return ScrollBar1->value() / 100.0 + 0.02;
-}
+double TFGhost::scale() const { return ScrollBar1->value() / 100.0 + 0.02; }
 
 int TFGhost::fitPosition(QSize picture, QSize view)
 {
     if (picture.isEmpty())
         return 98;
-    const double s = std::min(double(view.width()) / picture.width(), double(view.height()) / picture.height());
+    const double s = std::min(double(view.width()) / picture.width(),
+                              double(view.height()) / picture.height());
     return std::clamp(int(std::floor((s - 0.02) * 100.0 + 1e-9)), 1, 500);
 }
 
@@ -90,10 +88,7 @@ QString TFGhost::zoomText(int position)
     return QLocale().toString(s * 100.0, 'f', 1) + QLatin1Char('%');
 }
 
-QSize TFGhost::viewSize() const
-{
-    return Image->size();
-}
+QSize TFGhost::viewSize() const { return Image->size(); }
 
 void TFGhost::BFitClick()
 {

@@ -72,19 +72,14 @@ TFRealPreview::TFRealPreview(PatternDocument& doc, QWidget* parent)
         return RealPreview::stContinue;
     };
     m_preview.currentZoom = [this] { return m_zoom->value(); };
-    showMessage = [this](const QString& text) {
-        QMessageBox::warning(this, windowTitle(), text);
-    };
+    showMessage = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
 
     connect(m_zoom, &QSlider::valueChanged, this, &TFRealPreview::redraw);
     connect(m_save, &QPushButton::clicked, this, &TFRealPreview::SaveClick);
     translateUi();
 }
 
-TFRealPreview::~TFRealPreview()
-{
-    m_closing = true;
-}
+TFRealPreview::~TFRealPreview() { m_closing = true; }
 
 void TFRealPreview::translateUi()
 {
@@ -109,8 +104,8 @@ void TFRealPreview::redraw()
         if (m_preview.tooLarge()) {
             m_image->clear();
             m_image->resize(0, 0);
-            showMessage(m_doc.stitch().translate(
-                QStringLiteral("The preview is too large to draw at this zoom.")));
+            showMessage(
+                m_doc.stitch().translate(QStringLiteral("The preview is too large to draw at this zoom.")));
         }
         return;
     }
