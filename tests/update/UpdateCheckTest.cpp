@@ -3,6 +3,7 @@
 // addresses), and the download of help pages and palettes into the pending-updates folder.
 #include "UpdateFixture.h"
 
+#include "core/DataPaths.h"
 #include "core/QuillError.h"
 #include "update/HttpFetch.h"
 #include "update/UpdateCatalogue.h"
@@ -598,6 +599,40 @@ TEST_F(UpdateCheck, APalettesFileFollowsItsNameAndNeverReplacesTheUsersOwn)
     server.setBody("/dmc.ctb", paletteBytes("Madeira"));
     EXPECT_EQ(runDownload({offers.palettes[1].item}, &message), UpdateChecker::DownloadError);
     EXPECT_TRUE(message.contains("is named \"Madeira\", not \"DMC\"")) << message.toStdString();
+}
+
+TEST_F(UpdateCheck, TheShippedFileIsTheOneOfTheDataFolderTheSettingsName)
+{
+    // A start with --data DIR: DIR is the shipped folder, not the data beside the program.
+    const QString dir = m_dir + QStringLiteral("/other-data");
+    writeFile(dir + "/palettes/Gamma.ctb", paletteBytes("Gamma"));
+    writeFile(dir + "/help/deutsch/extra.html", helpPageBytes("Extra"));
+    TStitch data;
+    applyDataDirOverride(data, dir);
+    const InstalledVersions installed;
+    const struct
+    {
+        TUpdateType type;
+        const char* name;
+        const char* file;
+        const char* shipped; // below dir
+        ReplacedFile replaced;
+    } cases[] = {
+        {utPalette, "Gamma", "Gamma.ctb", "/palettes/Gamma.ctb", ReplacedFile::Shipped},
+        // Shipped beside the program only: not part of this start's data.
+        {utPalette, "Anchor", "Anchor.ctb", "/palettes/Anchor.ctb", ReplacedFile::Nothing},
+        {utHelp, "deutsch", "extra.html", "/help/deutsch/extra.html", ReplacedFile::Shipped},
+        {utHelp, "deutsch", "print.html", "/help/deutsch/print.html", ReplacedFile::Nothing},
+    };
+    for (const auto& c : cases) {
+        const TVersionInfo v = item(c.type, QString::fromLatin1(c.name), QString::fromLatin1(c.file),
+                                    QString());
+        EXPECT_EQ(QDir::cleanPath(shippedUpdateFile(data, v)), QDir::cleanPath(dir + c.shipped)) << c.file;
+        EXPECT_EQ(replacedFile(data, v, installed), c.replaced) << c.file;
+    }
+    // The settings of a start without --data still find the program's own shipped files.
+    EXPECT_EQ(replacedFile(st, item(utPalette, "Anchor", "Anchor.ctb", QString()), installed),
+              ReplacedFile::Shipped);
 }
 
 TEST(UpdateVersions, HelpVersionsAreRecordedPerPage)
