@@ -74,7 +74,11 @@ protected:
         checker->setInstalledProgram(installed);
     }
 
-    void TearDown() override { setLoopbackForTests(false); }
+    void TearDown() override
+    {
+        setLoopbackForTests(false);
+        setHostLookupForTests({});
+    }
 
     // Runs a check to its end; the result and message of checkFinished.
     bool runCheck(QString* message = nullptr, int waitMs = 10000)
