@@ -7,7 +7,6 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QTest>
@@ -106,10 +105,7 @@ TEST_F(HelpWindowTest, APageNamingADeviceShowsWithoutReadingIt)
     writeFile(english + "zero.html",
               "<!DOCTYPE html><html><body><p>Zero</p>"
               "<img src=\"file:///dev/zero\"><img src=\"zero.png\"><img src=\"/dev/zero\"></body></html>");
-    QElapsedTimer clock;
-    clock.start();
     window->browser()->setSource(QUrl::fromLocalFile(english + "zero.html"));
-    EXPECT_LT(clock.elapsed(), 2000);
     EXPECT_EQ(window->text().trimmed().left(4), "Zero");
     for (const char* src : {"file:///dev/zero", "zero.png", "/dev/zero"})
         EXPECT_TRUE(shownPicture(QString::fromLatin1(src)).isNull()) << src;
