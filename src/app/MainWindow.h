@@ -3,13 +3,13 @@
 // session, the start-up initialisation it runs when created, the New command, the file
 // commands (open, save, recent files) and closing.
 
+#include "CommandStates.h"
 #include "Commands.h"
 #include "GhostCommands.h"
 #include "UpdateCommands.h"
 #include "editing/TMode.h"
 #include "files/GhostPicture.h"
 #include "session/Session.h"
-#include "view/ViewModes.h"
 
 #include <QMainWindow>
 #include <QMessageBox>

@@ -277,7 +277,8 @@ void MainWindow::UpdateGUI()
     context.hasCopied = m_tools->floatingBlock().hasClipboard();
     context.knittingMode = document().KnittingMode;
     context.openedPicture = m_openedPicture;
-    applyCommandStates(m_view->UpdateGUI(context));
+    m_view->UpdateGUI();
+    applyCommandStates(GuiStates::update(context));
 }
 
 void MainWindow::designReplaced()
@@ -290,7 +291,8 @@ void MainWindow::designReplaced()
     Setmode(modDraw);
     m_tools->dropClipboard();
     m_history->Reset();
-    applyCommandStates(m_view->ResetGUI());
+    m_view->ResetGUI();
+    applyCommandStates(GuiStates::reset());
     m_colorPanel->resetSort();
     m_colorPanel->sortList()->setCurrentIndex(0);
     m_chart->designChanged();

@@ -139,21 +139,16 @@ void ChartView::setSelectionOverlay(ChartOverlay* overlay)
     repaintAll();
 }
 
-CommandStates ChartView::ResetGUI()
+void ChartView::ResetGUI()
 {
     m_doc.setColorSortMode(PatternDocument::csPalette);
     m_highlight = false;
     m_scroll = QPoint();
     m_symbolsVisible = false;
     m_gridVisible = true;
-    return GuiStates::reset();
 }
 
-CommandStates ChartView::UpdateGUI(const GuiContext& context)
-{
-    setVisibility(m_gridVisible, m_symbolsVisible);
-    return GuiStates::update(context);
-}
+void ChartView::UpdateGUI() { setVisibility(m_gridVisible, m_symbolsVisible); }
 
 ChartGeometry ChartView::geometry() const
 {

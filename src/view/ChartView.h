@@ -83,10 +83,12 @@ public:
     // The selection frame and the floating block, drawn over everything (not owned).
     void setSelectionOverlay(ChartOverlay* overlay);
 
-    // The window's command states for no design and for an open design. ResetGUI also sets
-    // the flags (scroll 0, symbols off, grid on, highlight off) without repainting.
-    CommandStates ResetGUI();
-    CommandStates UpdateGUI(const GuiContext& context);
+    // The view's part of the window's reset for no design: scroll 0, symbols off, grid on,
+    // highlight off, colours in palette order, without repainting.
+    void ResetGUI();
+    // The view's part of the update for an open design: the chart drawn with the current
+    // grid and symbol flags.
+    void UpdateGUI();
 
     // --- output ---
     const QImage& image() const { return m_image; }

@@ -658,42 +658,17 @@ TEST_F(ViewFixture, ZoomStartsAtEightAndStaysInRange)
     EXPECT_EQ(doc.cellSize, QSize(60, 60)); // the document follows the view's cell size
 }
 
-TEST_F(ViewFixture, ResetAndUpdateGui)
+TEST_F(ViewFixture, ResetGuiRestoresTheViewFlags)
 {
     ChartView view(doc);
     view.setVisibility(false, true);
     view.setScrollPosition(QPoint(2, 1));
     view.setHighlightActive(true);
-    EXPECT_EQ(view.ResetGUI(), CommandStates{});
+    view.ResetGUI();
     EXPECT_EQ(view.scrollPosition(), QPoint(0, 0));
     EXPECT_TRUE(view.gridVisible());
     EXPECT_FALSE(view.symbolsVisible());
     EXPECT_FALSE(view.highlightActive());
-
-    // Context: selection tool, floating block, copied cells, knitting, opened picture.
-    struct Row
-    {
-        GuiContext ctx;
-        bool cut, merge, paste, quarter, wizard;
-    };
-    const Row rows[] = {{{false, false, false, false, false}, false, false, false, true, false},
-                        {{true, false, false, false, false}, true, false, false, true, false},
-                        {{true, true, false, false, false}, true, true, false, true, false},
-                        {{false, false, true, true, false}, false, false, true, false, false},
-                        {{false, false, false, false, true}, false, false, false, true, true}};
-    for (const Row& r : rows) {
-        const CommandStates s = view.UpdateGUI(r.ctx);
-        EXPECT_TRUE(s.save && s.print && s.zoom && s.tools && s.view && s.chartImage && s.scrollBars);
-        EXPECT_TRUE(s.patternSettings && s.colorRadios && s.colorGrid);
-        EXPECT_EQ(s.cut, r.cut);
-        EXPECT_EQ(s.copy, r.cut);
-        EXPECT_EQ(s.merge, r.merge);
-        EXPECT_EQ(s.rotate, r.merge);
-        EXPECT_EQ(s.mirror, r.merge);
-        EXPECT_EQ(s.paste, r.paste);
-        EXPECT_EQ(s.quarterTool, r.quarter);
-        EXPECT_EQ(s.wizard, r.wizard);
-    }
 }
 
 } // namespace
