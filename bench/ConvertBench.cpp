@@ -4,7 +4,7 @@
 #include "BuildConfig.h"
 #include "convert/Dithering.h"
 #include "convert/PictureConversion.h"
-#include "convert/Resampler.h"
+#include "imaging/Resampler.h"
 #include "session/Session.h"
 
 #include <QTemporaryDir>

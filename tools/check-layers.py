@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """Checks that the source folders include each other only downwards.
 
-The layers, lowest first (HACKING.md): core; files, palettes, i18n, update; editing, convert,
-view, print, library, session; the ui/ folders; app and cli. A folder may include any folder of
-a lower layer, a folder of its own layer only where SAME_LAYER allows it (that order is
-acyclic), and nothing above. Below the ui/ folders no file includes a Qt Widgets header, and the
-command-line tool includes no widgets at all.
+The layers, lowest first (HACKING.md): core; files, palettes, i18n, update, imaging; editing,
+convert, view, print, library, session; the ui/ folders; app and cli. A folder may include any
+folder of a lower layer, a folder of its own layer only where SAME_LAYER allows it (that order
+is acyclic), and nothing above. Below the ui/ folders no file includes a Qt Widgets header, and
+the command-line tool includes no widgets at all.
 
   check-layers.py [--src DIR]
 Exit status 0 when all is well, 1 with one line per offending include otherwise.
@@ -17,7 +17,7 @@ import sys
 
 LAYER = {
     'core': 1,
-    'files': 2, 'palettes': 2, 'i18n': 2, 'update': 2,
+    'files': 2, 'palettes': 2, 'i18n': 2, 'update': 2, 'imaging': 2,
     'editing': 3, 'convert': 3, 'view': 3, 'print': 3, 'library': 3, 'session': 3,
     'ui': 4,
     'app': 5, 'cli': 5,
@@ -29,9 +29,8 @@ SAME_LAYER = {
     'files': {'palettes'},
     'update': {'palettes'},
     'convert': {'editing'},
-    'view': {'convert'},
     'print': {'view'},
-    'library': {'editing', 'convert'},
+    'library': {'editing'},
     'session': {'library', 'files', 'i18n', 'update'},
     # Every dialog retranslates itself and opens its help through the help window's folder.
     'ui': {'i18n/ui'},

@@ -1,9 +1,9 @@
 #include "PictureConversion.h"
 
 #include "PictureRows.h"
-#include "Resampler.h"
 #include "StitchCleanup.h"
 #include "core/PatternDocument.h"
+#include "imaging/Resampler.h"
 
 #include "core/QuillError.h"
 
@@ -307,16 +307,6 @@ bool finishConversion(const ConversionCatalogue& c, const ConversionSettings& se
 }
 
 } // namespace
-
-QSize conversionGhostSize(QSize adjusted)
-{
-    const int w = adjusted.width(), h = adjusted.height();
-    if (w <= kMaxGhostSide && h <= kMaxGhostSide)
-        return adjusted;
-    const double m = std::max(w, h);
-    return QSize(std::max(1, int(std::floor(w / m * kMaxGhostSide))),
-                 std::max(1, int(std::floor(h / m * kMaxGhostSide))));
-}
 
 bool convertPicture(const QImage& source, const ConversionSettings& settings, PatternDocument& doc,
                     ConversionResult* result, const DitherProgress& progress)

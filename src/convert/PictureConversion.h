@@ -101,13 +101,6 @@ void buildConvertedDesign(PatternDocument& doc, const QString& paletteName, cons
                           const QString& charactersName, const ColorTable& reduced, const KeyRaster& final,
                           bool empty, const QString& sourcePath);
 
-// The longest side of the ghost picture a conversion leaves.
-inline constexpr int kMaxGhostSide = 1000;
-// The size of that ghost for an adjusted picture of `adjusted`: the same size when neither
-// side is longer than 1000 pixels (the ghost is then the adjusted picture itself), else
-// reduced so that the longer side is 1000.
-QSize conversionGhostSize(QSize adjusted);
-
 // Runs every stage on `source` and builds the design. Throws QuillError for settings that
 // cannot work (unknown palette or character set, an empty palette, an empty crop); returns
 // false when the progress callback cancelled, leaving `doc` untouched. `result` receives the

@@ -1,10 +1,9 @@
 #include "WizardModel.h"
 
-#include "Resampler.h"
-
 #include "core/PatternDocument.h"
 #include "core/QuillError.h"
 #include "core/TStitch.h"
+#include "imaging/Resampler.h"
 
 #include <algorithm>
 #include <cmath>

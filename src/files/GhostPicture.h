@@ -4,6 +4,7 @@
 // back as it is.
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 struct GhostPicture
@@ -20,6 +21,13 @@ struct GhostPicture
         resample = false;
     }
 };
+
+// The longest side of the ghost picture a conversion leaves.
+inline constexpr int kMaxGhostSide = 1000;
+// The size of that ghost for an adjusted picture of `adjusted`: the same size when neither
+// side is longer than 1000 pixels (the ghost is then the adjusted picture itself, stretched
+// with the resampler), else reduced so that the longer side is 1000.
+QSize conversionGhostSize(QSize adjusted);
 
 // The ghost picture's file beside a design file: the same name with the extension ".png".
 QString ghostPictureFileName(const QString& designFile);

@@ -1,7 +1,6 @@
 #include "GhostOverlay.h"
 
-#include "convert/PictureConversion.h"
-#include "convert/Resampler.h"
+#include "imaging/Resampler.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,6 @@
 
 #include "ChartOverlay.h"
 
-#include "convert/PictureConversion.h"
 #include "core/ColorTypes.h"
 #include "core/Product.h"
 #include "files/GhostPicture.h"
@@ -23,8 +22,6 @@ public:
     enum class Scaling { Resample, Nearest };
 
     static constexpr int kStartOpacity = Product::kGhostOpacity;
-    // The longest side a ghost made by the conversion keeps.
-    static constexpr int kMaxGhostSide = ::kMaxGhostSide;
 
     GhostOverlay() = default;
 

@@ -1,7 +1,7 @@
 // The stitch texture pictures and the picture operations of the textured renderings.
 #include "StitchTextures.h"
 
-#include "convert/Resampler.h"
+#include "imaging/Resampler.h"
 
 #include <QFile>
 #include <QStringList>

@@ -5,8 +5,8 @@
 
 #include "view/GhostOverlay.h"
 
-#include "convert/Resampler.h"
 #include "core/PatternDocument.h"
+#include "imaging/Resampler.h"
 #include "view/ChartView.h"
 
 #include <gtest/gtest.h>

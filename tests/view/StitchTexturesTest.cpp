@@ -3,7 +3,7 @@
 
 #include "view/StitchTextures.h"
 
-#include "convert/Resampler.h"
+#include "imaging/Resampler.h"
 #include "support/Pixels.h"
 #include "support/TestSupport.h"
 

@@ -1,7 +1,7 @@
 // The resampler's fast passes (folded taps, SIMD, rows split over threads) against the plain
 // one-tap-at-a-time reference on random pictures, rectangles and sizes.
 
-#include "convert/Resampler.h"
+#include "imaging/Resampler.h"
 
 #include <gtest/gtest.h>
 
