@@ -15,6 +15,21 @@ qint32 intDiv(qint32 a, qint32 b) { return b > 0 && a > 0 ? a / b : 0; }
 
 qint32 ceilDiv(qint32 a, qint32 b) { return b > 0 && a > 0 ? (a + b - 1) / b : 0; }
 
+// The fields of a page that place its cells along one side: the page starts the table on that
+// side, its offset, its cell count and its first and last cell.
+struct PageSide
+{
+    bool TMyPage::*starts;
+    qint32 TMyPage::*offset;
+    qint32 TMyPage::*cells;
+    qint32 TMyPage::*cellFirst;
+    qint32 TMyPage::*cellLast;
+};
+constexpr PageSide kAcross{&TMyPage::isLeft, &TMyPage::xOffcetPx, &TMyPage::cellsX, &TMyPage::cellXFirst,
+                           &TMyPage::cellXLast};
+constexpr PageSide kDown{&TMyPage::isTop, &TMyPage::yOffcetPx, &TMyPage::cellsY, &TMyPage::cellYFirst,
+                         &TMyPage::cellYLast};
+
 // One run of the layout over the sizes `TPreview::setCellSizes` computed: the chart pages and
 // their key places, the key pages, the back-stitch copies and the extra pages, written into
 // `t.pages` and the table extent.
@@ -87,6 +102,11 @@ private:
     }
     // Cells of a page after the first row or column: at least one, so every run ends.
     static qint32 moreCells(qint32 fit, qint32 left) { return std::max(1, std::min(fit, left)); }
+    // The page rows below the first (`kDown`) or the page columns right of the first (`kAcross`)
+    // for the cells from `from` on. Each page is a copy of `cur` that takes the cells across
+    // from its neighbour before it and as many new cells as fit beside the ruler margin.
+    // Returns the number of page rows or columns in all.
+    qint32 continuePages(const PageSide& along, qint32 from);
     // Key lines needed for the key's entries at `keyPlaces` places per line.
     qint32 keyLinesNeeded() const { return keyPlaces < 1 ? 0 : ceilDiv(keyEntries, keyPlaces); }
     // Chart page `p` at the table's edge holds `fit` of the key lines; the rest go onto key
@@ -187,26 +207,7 @@ bool LayoutRun::layOutKeyAbove()
         p.KeyRestart = keyPlaces;
         cur = p;
     }
-    qint32 r = 1;
-    for (qint32 y0 = cellsY; y0 < cellsDown; ++r) {
-        const qint32 rows = moreCells(floorDiv(t.pageheight - rulerMargin, cellH), cellsDown - y0);
-        for (qint32 c = 0; c < tableCols; ++c) {
-            const TMyPage above = t.pages[{c, r - 1}];
-            cur.isLeft = above.isLeft;
-            cur.xOffcetPx = above.xOffcetPx;
-            cur.cellsX = above.cellsX;
-            cur.cellXFirst = above.cellXFirst;
-            cur.cellXLast = above.cellXLast;
-            cur.isTop = false;
-            cur.yOffcetPx = innerTop;
-            cur.cellsY = rows;
-            cur.cellYFirst = y0;
-            cur.cellYLast = y0 + rows - 1;
-            t.pages[{c, r}] = cur;
-        }
-        y0 += rows;
-    }
-    tableRows = r;
+    tableRows = continuePages(kDown, cellsY);
     return true;
 }
 
@@ -252,26 +253,7 @@ bool LayoutRun::layOutKeyLeft()
         p.KeyRestart = keyPlaces;
         cur = p;
     }
-    qint32 c = 1;
-    for (qint32 x0 = cellsX; x0 < cellsAcross; ++c) {
-        const qint32 cols = moreCells(floorDiv(t.pagewidth - rulerMargin, cellW), cellsAcross - x0);
-        for (qint32 r = 0; r < tableRows; ++r) {
-            const TMyPage left = t.pages[{c - 1, r}];
-            cur.cellsX = cols;
-            cur.cellXFirst = x0;
-            cur.cellXLast = x0 + cols - 1;
-            cur.isTop = left.isTop;
-            cur.yOffcetPx = left.yOffcetPx;
-            cur.cellsY = left.cellsY;
-            cur.cellYFirst = left.cellYFirst;
-            cur.cellYLast = left.cellYLast;
-            cur.isLeft = false;
-            cur.xOffcetPx = innerLeft;
-            t.pages[{c, r}] = cur;
-        }
-        x0 += cols;
-    }
-    tableCols = qint32(t.pages.size()) / tableRows;
+    tableCols = continuePages(kAcross, cellsX);
     return true;
 }
 
@@ -303,39 +285,57 @@ void LayoutRun::layOutChartColumns()
         y0 += cur.cellsY;
     }
     tableRows = k;
-    qint32 c = 1;
-    for (qint32 x0 = first.cellsX; x0 < cellsAcross; ++c) {
-        const qint32 cols = moreCells(floorDiv(t.pagewidth - rulerMargin, cellW), cellsAcross - x0);
-        qint32 columnCount = 0;
+    tableCols = continuePages(kAcross, first.cellsX);
+    // The key places of the columns right of the first. Right of the chart, a page row's pages
+    // share the places of its first page; below the chart, every column has a key row of its
+    // own, numbered on from the columns before it when the key's size follows the chart's.
+    for (qint32 c = 1; c < tableCols; ++c) {
+        const qint32 count = rowPlaces(t.pages[{c, 0}].cellsX);
         for (qint32 r = 0; r < tableRows; ++r) {
-            const TMyPage left = t.pages[{c - 1, r}];
-            cur.cellsX = cols;
-            cur.cellXFirst = x0;
-            cur.cellXLast = x0 + cols - 1;
-            cur.isLeft = false;
-            cur.xOffcetPx = innerLeft;
-            cur.isTop = left.isTop;
-            cur.yOffcetPx = left.yOffcetPx;
-            cur.cellsY = left.cellsY;
-            cur.cellYFirst = left.cellYFirst;
-            cur.cellYLast = left.cellYLast;
+            TMyPage& p = t.pages[{c, r}];
             if (position == pRight) {
-                cur.keycount = left.keycount;
-                cur.keyFirst = left.keyFirst;
+                p.keycount = t.pages[{0, r}].keycount;
+                p.keyFirst = t.pages[{0, r}].keyFirst;
             } else if (position == pBottom) {
-                cur.keycount = rowPlaces(cols);
+                p.keycount = count;
                 if (options.legendSize)
-                    cur.keyFirst = keyPlaces;
-                columnCount = cur.keycount;
+                    p.keyFirst = keyPlaces;
             }
-            t.pages[{c, r}] = cur;
         }
         if (position == pBottom)
-            keyPlaces += columnCount;
-        x0 += cols;
+            keyPlaces += count;
     }
-    tableCols = qint32(t.pages.size()) / tableRows;
     m_keyLines = keyLinesNeeded();
+}
+
+qint32 LayoutRun::continuePages(const PageSide& along, qint32 from)
+{
+    const bool down = &along == &kDown;
+    const PageSide& across = down ? kAcross : kDown;
+    const qint32 total = down ? cellsDown : cellsAcross;
+    const qint32 fit = floorDiv((down ? t.pageheight : t.pagewidth) - rulerMargin, down ? cellH : cellW);
+    const qint32 inner = down ? innerTop : innerLeft;
+    const qint32 pagesAcross = down ? tableCols : tableRows;
+    qint32 n = 1;
+    for (qint32 start = from; start < total; ++n) {
+        const qint32 count = moreCells(fit, total - start);
+        for (qint32 i = 0; i < pagesAcross; ++i) {
+            const TMyPage& before = t.pages[down ? TPagePos{i, n - 1} : TPagePos{n - 1, i}];
+            cur.*across.starts = before.*across.starts;
+            cur.*across.offset = before.*across.offset;
+            cur.*across.cells = before.*across.cells;
+            cur.*across.cellFirst = before.*across.cellFirst;
+            cur.*across.cellLast = before.*across.cellLast;
+            cur.*along.starts = false;
+            cur.*along.offset = inner;
+            cur.*along.cells = count;
+            cur.*along.cellFirst = start;
+            cur.*along.cellLast = start + count - 1;
+            t.pages[down ? TPagePos{i, n} : TPagePos{n, i}] = cur;
+        }
+        start += count;
+    }
+    return n;
 }
 
 qint32 LayoutRun::placeKeyLines(TMyPage& p, qint32 fit, qint32 perPage, bool beside, TPagePos at)
