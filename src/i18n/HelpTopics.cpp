@@ -119,6 +119,29 @@ QString helpPagePath(const TStitch& stitch, const QString& page)
     return {};
 }
 
+QString helpResourcePath(const TStitch& stitch, const QString& path, bool page)
+{
+    const QString clean = QDir::cleanPath(path);
+    const QStringList roots = helpRoots(stitch);
+    for (const QString& root : roots) {
+        if (!clean.startsWith(root))
+            continue;
+        const QString relative = clean.mid(root.size());
+        for (const QString& other : roots) {
+            const QString candidate = other + relative;
+            if (QFileInfo(candidate).isFile())
+                return candidate;
+        }
+        break;
+    }
+    if (page && !QFileInfo(path).isFile()) {
+        const QString fallback = helpPagePath(stitch, QFileInfo(path).fileName());
+        if (!fallback.isEmpty())
+            return fallback;
+    }
+    return path;
+}
+
 QString helpContextPath(const TStitch& stitch, int context)
 {
     const HelpTopic* topic = findHelpTopic(context);

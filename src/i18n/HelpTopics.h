@@ -50,6 +50,14 @@ inline constexpr qint64 kMaxHelpResourceBytes = 8 << 20;
 // The folders whose files the help window may read (each ends with a separator).
 QStringList helpRoots(const TStitch& stitch);
 
+// The file the help window reads for `path`, a page or a picture a page names. The user's
+// help folder and the shipped one are one tree: a path inside either stands for the file of
+// the same relative path, taken from the user's folder when it has it, else from the shipped
+// one, so that a page of either folder finds pages and pictures of the other. A page found in
+// neither falls back by its file name as helpPagePath does. A path outside the help folders,
+// or found nowhere, comes back as it is.
+QString helpResourcePath(const TStitch& stitch, const QString& path, bool page);
+
 // The contents of `path` when it is a regular file inside one of the help roots (symbolic
 // links followed) of at most `maxBytes` bytes; nothing otherwise, and then the file is not
 // opened unless it is such a file that turned out larger while it was read.

@@ -75,8 +75,6 @@ QString updateFileIn(const QString& root, const TVersionInfo& item)
     return {};
 }
 
-QString asFolder(const QString& path) { return path.isEmpty() || path.endsWith(u'/') ? path : path + u'/'; }
-
 std::optional<QByteArray> readSmallFile(const QString& path, qint64 limit)
 {
     QFile file(path);
@@ -95,21 +93,19 @@ QString updateDestination(const TStitch& stitch, const TVersionInfo& item)
     return updateFileIn(item.updateType == utPalette ? stitch.PalettesPath : stitch.HelpPath, item);
 }
 
-QString shippedUpdateFile(const TVersionInfo& item)
+QString shippedUpdateFile(const TStitch& stitch, const TVersionInfo& item)
 {
-    const QString shipped = findShippedDataDir();
-    if (shipped.isEmpty())
-        return {};
+    // The shipped folder of the current settings: the one beside the program, or the folder
+    // the command line's --data names.
+    const DataFolders folders = dataFolders(stitch);
     return updateFileIn(
-        asFolder(shipped)
-            + (item.updateType == utPalette ? QStringLiteral("palettes/") : QStringLiteral("help/")),
-        item);
+        folders.shippedFolder(item.updateType == utPalette ? DataKind::Palettes : DataKind::Help), item);
 }
 
 ReplacedFile replacedFile(const TStitch& stitch, const TVersionInfo& item, const InstalledVersions& installed)
 {
     const QString destination = updateDestination(stitch, item);
-    const QString shipped = shippedUpdateFile(item);
+    const QString shipped = shippedUpdateFile(stitch, item);
     const bool shippedExists = !shipped.isEmpty() && QFileInfo(shipped).isFile();
     if (destination.isEmpty() || !QFileInfo::exists(destination))
         return shippedExists ? ReplacedFile::Shipped : ReplacedFile::Nothing;

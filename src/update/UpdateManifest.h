@@ -41,8 +41,9 @@ QString installedVersionsPath(const TStitch& stitch);
 // "<HelpPath><language>/<file>"; empty when the item's names are not plain, the data folder
 // is not set, or the result would lie outside it.
 QString updateDestination(const TStitch& stitch, const TVersionInfo& item);
-// The shipped file of the same kind and name, empty without a shipped data folder.
-QString shippedUpdateFile(const TVersionInfo& item);
+// The shipped file of the same kind and name in the shipped data folder of the settings
+// (ShippedDataPath, which --data DIR sets); empty without one.
+QString shippedUpdateFile(const TStitch& stitch, const TVersionInfo& item);
 
 // What an update of `item` would replace at its destination: nothing, a shipped file (or a
 // copy of it, or an earlier update of a shipped file), the unchanged file of an earlier

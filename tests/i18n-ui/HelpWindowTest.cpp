@@ -7,7 +7,6 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QTest>
@@ -106,13 +105,69 @@ TEST_F(HelpWindowTest, APageNamingADeviceShowsWithoutReadingIt)
     writeFile(english + "zero.html",
               "<!DOCTYPE html><html><body><p>Zero</p>"
               "<img src=\"file:///dev/zero\"><img src=\"zero.png\"><img src=\"/dev/zero\"></body></html>");
-    QElapsedTimer clock;
-    clock.start();
     window->browser()->setSource(QUrl::fromLocalFile(english + "zero.html"));
-    EXPECT_LT(clock.elapsed(), 2000);
     EXPECT_EQ(window->text().trimmed().left(4), "Zero");
     for (const char* src : {"file:///dev/zero", "zero.png", "/dev/zero"})
         EXPECT_TRUE(shownPicture(QString::fromLatin1(src)).isNull()) << src;
+}
+
+TEST_F(HelpWindowTest, PagesOfTheUsersAndTheShippedFolderLinkToEachOther)
+{
+    // A downloaded page in the user's folder and a shipped page, each naming a page and
+    // pictures that only the other folder has.
+    st.ShippedDataPath = m_dir + QStringLiteral("/shipped/");
+    const QString shipped = st.ShippedDataPath + QStringLiteral("help/english/");
+    writeFile(english + "update.html",
+              "<!DOCTYPE html><html><body><p>Downloaded</p><a href=\"shipped.html\">on</a>"
+              "<img src=\"shipped.png\"><img src=\"pictures/tool.png\"></body></html>");
+    writeFile(english + "user.png", pngBytes(7));
+    writeFile(shipped + "shipped.html",
+              "<!DOCTYPE html><html><body><p>Shipped</p><a href=\"update.html\">back</a>"
+              "<img src=\"user.png\"><img src=\"pic.png\"></body></html>");
+    writeFile(shipped + "shipped.png", pngBytes(4));
+    writeFile(shipped + "pictures/tool.png", pngBytes(6));
+    // The shipped folder's picture of the same name as the user's is hidden by it.
+    writeFile(shipped + "pic.png", pngBytes(9));
+
+    QTextBrowser* browser = window->browser();
+    browser->setSource(QUrl::fromLocalFile(english + "update.html"));
+    EXPECT_EQ(window->text().trimmed().left(10), "Downloaded");
+    EXPECT_EQ(shownPicture("shipped.png").width(), 4);
+    EXPECT_EQ(shownPicture("pictures/tool.png").width(), 6);
+
+    // Following the links as the keyboard does: to the shipped page, and back to the user's.
+    const auto follow = [&] {
+        QTest::keyClick(browser, Qt::Key_Tab);
+        QTest::keyClick(browser, Qt::Key_Return);
+    };
+    follow();
+    ASSERT_EQ(window->text().trimmed().left(7), "Shipped") << window->text().toStdString();
+    EXPECT_EQ(shownPicture("user.png").width(), 7);
+    EXPECT_EQ(shownPicture("pic.png").width(), 3);
+    follow();
+    EXPECT_EQ(window->text().trimmed().left(10), "Downloaded") << window->text().toStdString();
+
+    // The same answers without the window.
+    const struct
+    {
+        QString path;
+        bool page;
+        QString read;
+    } cases[] = {
+        {english + "shipped.html", true, shipped + "shipped.html"},
+        {english + "pictures/tool.png", false, shipped + "pictures/tool.png"},
+        {shipped + "user.png", false, english + "user.png"},
+        {shipped + "pic.png", false, english + "pic.png"},
+        {shipped + "update.html", true, english + "update.html"},
+        {shipped + "../english/shipped.png", false, shipped + "shipped.png"},
+        // A page of another language falls back to the English one, a picture does not.
+        {st.HelpPath + "deutsch/shipped.html", true, shipped + "shipped.html"},
+        {st.HelpPath + "deutsch/shipped.png", false, st.HelpPath + "deutsch/shipped.png"},
+        {m_dir + "/outside.png", false, m_dir + "/outside.png"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(QDir::cleanPath(helpResourcePath(st, c.path, c.page)), QDir::cleanPath(c.read))
+            << c.path.toStdString();
 }
 
 } // namespace

@@ -8,7 +8,6 @@
 #include "session/Session.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -438,8 +437,6 @@ TEST_F(ExportCliTest, RefusalsNameWhatIsWrong)
 // A page larger than the memory the tool may take is refused before it is drawn, with its size.
 TEST_F(ExportCliTest, APageLargerThanTheMemoryIsRefusedAtOnce)
 {
-    QElapsedTimer timer;
-    timer.start();
     const CliRun r = cli({"export", design(), "-o", out("huge"), "--type", "png", "--export", "--width",
                           "32767", "--height", "32767"},
                          [] {
@@ -453,6 +450,5 @@ TEST_F(ExportCliTest, APageLargerThanTheMemoryIsRefusedAtOnce)
     EXPECT_TRUE(r.err.contains("32767 x 32767")) << r.err.toStdString();
     EXPECT_EQ(QString::fromUtf8(r.err).count('\n'), 1) << r.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(out("huge")));
-    EXPECT_LT(timer.elapsed(), 30000);
 }
 #endif

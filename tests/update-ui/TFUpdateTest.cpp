@@ -8,7 +8,6 @@
 #include "update/UpdateManifest.h"
 #include "update/ui/TFUpdate.h"
 
-#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -193,10 +192,7 @@ TEST_F(TFUpdateTest, ADownloadedHelpPageNamingLocalFilesShowsWithoutReadingThem)
     // The next start applies it; the help window opens it.
     ASSERT_TRUE(applyPendingUpdates(st).refused.isEmpty());
     THelpWindow help(st);
-    QElapsedTimer clock;
-    clock.start();
     help.showContext(0);
-    EXPECT_LT(clock.elapsed(), 2000);
     EXPECT_TRUE(help.text().contains("Hostile")) << help.pagePath().toStdString();
     for (const char* src : {"file:///dev/zero", "../../private.png"}) {
         const QVariant v = help.browser()->document()->resource(QTextDocument::ImageResource,

@@ -3,6 +3,7 @@
 // addresses), and the download of help pages and palettes into the pending-updates folder.
 #include "UpdateFixture.h"
 
+#include "core/DataPaths.h"
 #include "core/QuillError.h"
 #include "update/HttpFetch.h"
 #include "update/UpdateCatalogue.h"
@@ -10,6 +11,9 @@
 #include "update/UpdateNames.h"
 
 #include <QDateTime>
+#include <QHostAddress>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
 #include <QTimer>
 
 using namespace updatetest;
@@ -220,6 +224,17 @@ TEST(UpdateFetch, OnlyHttpsToAnotherHostIsFetchedUnlessTheTestSwitchIsOn)
         {"https://[::ffff:127.0.0.1]/a", false, true},
         {"https://169.254.169.254/latest", false, false},
         {"https://[fe80::1]/a", false, false},
+        // Private and other ranges that are not on the public internet.
+        {"https://10.1.2.3/a", false, false},
+        {"https://192.168.0.1/a", false, false},
+        {"https://172.20.0.1/a", false, false},
+        {"https://100.64.0.1/a", false, false},
+        {"https://224.0.0.251/a", false, false},
+        {"https://[fd00::1]/a", false, false},
+        {"https://[::ffff:10.0.0.1]/a", false, false},
+        {"https://[::ffff:203.0.113.7]/a", true, true},
+        // A name passes here: its addresses are checked when the fetch looks it up.
+        {"https://intranet.example/a", true, true},
         {"http://updates.example.org/", false, false},
         {"http://127.0.0.1.example.org/", false, false},
         {"ftp://example.org/a", false, false},
@@ -236,6 +251,67 @@ TEST(UpdateFetch, OnlyHttpsToAnotherHostIsFetchedUnlessTheTestSwitchIsOn)
                 << c.url << (test ? " with the test switch" : "");
     }
     setLoopbackForTests(false);
+}
+
+TEST(UpdateFetch, OnlyPublicAddressesArePublic)
+{
+    const struct
+    {
+        const char* address;
+        bool isPublic;
+    } cases[] = {
+        {"203.0.113.7", true},
+        {"8.8.8.8", true},
+        {"100.63.255.255", true},
+        {"100.128.0.0", true},
+        {"172.15.255.255", true},
+        {"172.32.0.0", true},
+        {"223.255.255.255", true},
+        {"0.0.0.0", false},
+        {"0.1.2.3", false},
+        {"10.0.0.1", false},
+        {"100.64.0.1", false},
+        {"100.127.255.255", false},
+        {"127.0.0.1", false},
+        {"169.254.169.254", false},
+        {"172.16.0.1", false},
+        {"172.31.255.255", false},
+        {"192.168.1.1", false},
+        {"224.0.0.1", false},
+        {"239.255.255.250", false},
+        {"240.0.0.1", false},
+        {"255.255.255.255", false},
+        {"2001:4860:4860::8888", true},
+        {"::ffff:8.8.8.8", true},
+        {"64:ff9b::808:808", true},
+        {"2002:808:808::1", true},
+        {"::", false},
+        {"::1", false},
+        {"::10.0.0.1", false},
+        {"fc00::1", false},
+        {"fd12:3456::1", false},
+        {"fe80::1", false},
+        {"febf::1", false},
+        {"fec0::1", false},
+        {"ff02::1", false},
+        {"::ffff:127.0.0.1", false},
+        {"::ffff:10.0.0.1", false},
+        {"::ffff:172.16.0.1", false},
+        {"::ffff:192.168.1.1", false},
+        {"::ffff:100.64.0.1", false},
+        {"::ffff:169.254.1.1", false},
+        {"::ffff:0.0.0.0", false},
+        {"::ffff:224.0.0.1", false},
+        {"::ffff:240.0.0.1", false},
+        {"64:ff9b::a00:1", false},
+        {"2002:c0a8:101::1", false},
+    };
+    for (const auto& c : cases) {
+        const QHostAddress address(QString::fromLatin1(c.address));
+        ASSERT_FALSE(address.isNull()) << c.address;
+        EXPECT_EQ(isPublicAddress(address), c.isPublic) << c.address;
+    }
+    EXPECT_FALSE(isPublicAddress(QHostAddress()));
 }
 
 // --- the check against the loopback server ---
@@ -539,6 +615,102 @@ TEST_F(UpdateCheck, FileAddressesOnThisComputerAreNeverAskedOutsideTheTestSwitch
     EXPECT_FALSE(QFileInfo::exists(pendingManifestPath(st)));
 }
 
+TEST_F(UpdateCheck, AHostNameOrRedirectLeadingOffThePublicInternetIsRefusedBeforeAnythingIsSent)
+{
+    // Names resolve through the tests' look-up; the loopback server answers the redirects.
+    const QHash<QString, QList<QHostAddress>> names = {
+        {"intranet.example", {QHostAddress("192.168.1.5")}},
+        {"mixed.example", {QHostAddress("203.0.113.7"), QHostAddress("fd00::5")}},
+        {"mapped.example", {QHostAddress("::ffff:127.0.0.1")}},
+        {"public.example", {QHostAddress("203.0.113.8")}},
+    };
+    QStringList looked;
+    setHostLookupForTests([&](const QString& host) {
+        looked << host;
+        return names.value(host);
+    });
+    const auto redirect = [&](const QString& path, const QByteArray& target) {
+        LoopbackHttpServer::Response r;
+        r.status = 302;
+        r.location = target;
+        server.setResponse(path, r);
+    };
+    redirect("/to-intranet", "https://intranet.example/list.xml");
+    redirect("/to-private", "https://10.0.0.1/list.xml");
+    redirect("/to-server", "/list.xml");
+    redirect("/twice", (server.baseAddress() + "to-intranet").toLatin1());
+    server.setBody("/list.xml", "<Updates/>");
+
+    QNetworkAccessManager manager;
+    manager.setProxy(QNetworkProxy::NoProxy);
+    HttpFetch fetch(manager);
+    const auto run = [&](const QString& url) {
+        std::optional<FetchResult> result;
+        auto c = QObject::connect(&fetch, &HttpFetch::finished, [&](const FetchResult& r) { result = r; });
+        fetch.start(QUrl(url), HttpFetch::Limits());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 40000)) << url.toStdString();
+        QObject::disconnect(c);
+        EXPECT_FALSE(fetch.isRunning()) << url.toStdString();
+        return result.value_or(FetchResult());
+    };
+    const QString base = server.baseAddress();
+    const struct
+    {
+        QString url;
+        FetchResult::Status status;
+        QString message;    // a part of the message
+        QStringList served; // the server's requests
+    } cases[] = {
+        {"https://intranet.example/list.xml", FetchResult::Refused, "leads to 192.168.1.5", {}},
+        {"https://mixed.example/list.xml", FetchResult::Refused, "leads to fd00::5", {}},
+        {"https://mapped.example/list.xml", FetchResult::Refused, "127.0.0.1", {}},
+        {"https://unknown.example/list.xml", FetchResult::NetworkError, "could not be reached", {}},
+        {base + "to-intranet",
+         FetchResult::Refused,
+         "https://intranet.example/list.xml is refused: its host name leads to 192.168.1.5",
+         {"/to-intranet"}},
+        {base + "to-private",
+         FetchResult::Refused,
+         "https://10.0.0.1/list.xml is refused: it is not an address of the public internet",
+         {"/to-private"}},
+        {base + "twice", FetchResult::Refused, "leads to 192.168.1.5", {"/twice", "/to-intranet"}},
+        // A redirect that passes is followed.
+        {base + "to-server", FetchResult::Ok, "", {"/to-server", "/list.xml"}},
+    };
+    for (const auto& c : cases) {
+        const int before = int(server.requests().size());
+        const FetchResult result = run(c.url);
+        EXPECT_EQ(result.status, c.status) << c.url.toStdString();
+        const QString message = result.key.isEmpty() ? QString()
+                                                     : QuillError::fill(result.key, result.arguments);
+        EXPECT_TRUE(message.contains(c.message)) << c.url.toStdString() << ": " << message.toStdString();
+        EXPECT_EQ(server.requests().mid(before), c.served) << c.url.toStdString();
+        if (c.status == FetchResult::Ok) {
+            EXPECT_EQ(result.body, "<Updates/>");
+        }
+    }
+    EXPECT_TRUE(looked.contains("intranet.example"));
+
+    // A fetch canceled while its host is looked up ends at once, and sends nothing later.
+    std::optional<FetchResult> canceled;
+    QObject::connect(&fetch, &HttpFetch::finished, [&](const FetchResult& r) { canceled = r; });
+    fetch.start(QUrl("https://public.example/list.xml"), HttpFetch::Limits());
+    EXPECT_TRUE(fetch.isRunning());
+    fetch.cancel();
+    ASSERT_TRUE(canceled.has_value());
+    EXPECT_EQ(canceled->status, FetchResult::Canceled);
+    EXPECT_FALSE(fetch.isRunning());
+    canceled.reset();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(canceled.has_value());
+    setHostLookupForTests({});
+
+    // The system's resolver: a name that never resolves ends the fetch without a request.
+    const int before = int(server.requests().size());
+    EXPECT_FALSE(run("https://no-such-host.invalid/list.xml").ok());
+    EXPECT_EQ(server.requests().size(), before);
+}
+
 TEST_F(UpdateCheck, APalettesFileFollowsItsNameAndNeverReplacesTheUsersOwn)
 {
     // The user's own palette, and a copy of the shipped Anchor palette.
@@ -598,6 +770,40 @@ TEST_F(UpdateCheck, APalettesFileFollowsItsNameAndNeverReplacesTheUsersOwn)
     server.setBody("/dmc.ctb", paletteBytes("Madeira"));
     EXPECT_EQ(runDownload({offers.palettes[1].item}, &message), UpdateChecker::DownloadError);
     EXPECT_TRUE(message.contains("is named \"Madeira\", not \"DMC\"")) << message.toStdString();
+}
+
+TEST_F(UpdateCheck, TheShippedFileIsTheOneOfTheDataFolderTheSettingsName)
+{
+    // A start with --data DIR: DIR is the shipped folder, not the data beside the program.
+    const QString dir = m_dir + QStringLiteral("/other-data");
+    writeFile(dir + "/palettes/Gamma.ctb", paletteBytes("Gamma"));
+    writeFile(dir + "/help/deutsch/extra.html", helpPageBytes("Extra"));
+    TStitch data;
+    applyDataDirOverride(data, dir);
+    const InstalledVersions installed;
+    const struct
+    {
+        TUpdateType type;
+        const char* name;
+        const char* file;
+        const char* shipped; // below dir
+        ReplacedFile replaced;
+    } cases[] = {
+        {utPalette, "Gamma", "Gamma.ctb", "/palettes/Gamma.ctb", ReplacedFile::Shipped},
+        // Shipped beside the program only: not part of this start's data.
+        {utPalette, "Anchor", "Anchor.ctb", "/palettes/Anchor.ctb", ReplacedFile::Nothing},
+        {utHelp, "deutsch", "extra.html", "/help/deutsch/extra.html", ReplacedFile::Shipped},
+        {utHelp, "deutsch", "print.html", "/help/deutsch/print.html", ReplacedFile::Nothing},
+    };
+    for (const auto& c : cases) {
+        const TVersionInfo v = item(c.type, QString::fromLatin1(c.name), QString::fromLatin1(c.file),
+                                    QString());
+        EXPECT_EQ(QDir::cleanPath(shippedUpdateFile(data, v)), QDir::cleanPath(dir + c.shipped)) << c.file;
+        EXPECT_EQ(replacedFile(data, v, installed), c.replaced) << c.file;
+    }
+    // The settings of a start without --data still find the program's own shipped files.
+    EXPECT_EQ(replacedFile(st, item(utPalette, "Anchor", "Anchor.ctb", QString()), installed),
+              ReplacedFile::Shipped);
 }
 
 TEST(UpdateVersions, HelpVersionsAreRecordedPerPage)

@@ -57,6 +57,8 @@ protected:
         st.PathData = m_dir + QStringLiteral("/appdata/");
         st.PalettesPath = m_dir + QStringLiteral("/palettes/");
         st.HelpPath = m_dir + QStringLiteral("/help/");
+        // The program's shipped data, as the settings of every start name it.
+        st.ShippedDataPath = testsupport::shippedDataDir() + QStringLiteral("/");
         QDir().mkpath(st.PathData);
         const QString ini = m_dir + QStringLiteral("/settings.ini");
         store = std::make_unique<SettingsStore>(ini);
@@ -72,7 +74,11 @@ protected:
         checker->setInstalledProgram(installed);
     }
 
-    void TearDown() override { setLoopbackForTests(false); }
+    void TearDown() override
+    {
+        setLoopbackForTests(false);
+        setHostLookupForTests({});
+    }
 
     // Runs a check to its end; the result and message of checkFinished.
     bool runCheck(QString* message = nullptr, int waitMs = 10000)

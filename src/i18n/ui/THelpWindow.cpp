@@ -4,7 +4,6 @@
 #include "i18n/HelpTopics.h"
 
 #include <QDialogButtonBox>
-#include <QFileInfo>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QUrl>
@@ -15,8 +14,9 @@ namespace {
 // A text browser that reads only files of the help folders: pages up to kMaxHelpPageBytes,
 // pictures and style sheets up to kMaxHelpResourceBytes. A page, picture or link naming
 // anything else (another file, a device, a web address) gets nothing, and the file is not
-// read. Page links fall back to the English page when the current language has no page of
-// that name.
+// read. Pages and pictures are found in the user's help folder first, then in the shipped
+// one, whichever folder the page naming them lies in; page links fall back to the English
+// page when the current language has no page of that name.
 class HelpBrowser : public QTextBrowser
 {
 public:
@@ -31,13 +31,10 @@ public:
         const QVariant refused = QVariant(QByteArray());
         if (!url.isLocalFile())
             return refused;
-        QString path = url.toLocalFile();
         const bool page = type == QTextDocument::HtmlResource;
-        if (page && !QFileInfo(path).exists()) {
-            const QString fallback = helpPagePath(m_stitch, QFileInfo(path).fileName());
-            if (!fallback.isEmpty())
-                path = fallback;
-        }
+        // The user's and the shipped help folder are read as one: a link resolved against a
+        // page of one folder finds its file in the other too.
+        const QString path = helpResourcePath(m_stitch, url.toLocalFile(), page);
         const std::optional<QByteArray> bytes = readHelpResource(
             m_stitch, path, page ? kMaxHelpPageBytes : kMaxHelpResourceBytes);
         return bytes ? QVariant(*bytes) : refused;
