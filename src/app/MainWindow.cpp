@@ -4,6 +4,7 @@
 #include "library/ui/TFLibraryAdd.h"
 
 #include "ChartWidget.h"
+#include "FileCommands.h"
 #include "PrintCommands.h"
 #include "SelectionCommands.h"
 #include "StitchCommands.h"
@@ -38,6 +39,7 @@ MainWindow::MainWindow(const Session::Options& options, const QString& fileArgum
 {
     setObjectName(QStringLiteral("FMain"));
     ToolTipTime::install();
+    m_files = new FileCommands(*this);
     FormCreate(fileArgument);
 
     createEditor();
@@ -50,7 +52,7 @@ MainWindow::MainWindow(const Session::Options& options, const QString& fileArgum
     m_newImage = new TFNewImage(stitch(), this);
     connectDesign();
     connect(&stitch(), &TStitch::fileSavedChanged, this, &MainWindow::updateActions);
-    UpdateMRUs();
+    m_files->UpdateMRUs();
     m_update = new UpdateCommands(this, stitch(), session().settings());
     m_homePageShown = !m_update->homePageUrl().isEmpty();
 
@@ -90,23 +92,7 @@ void MainWindow::FormCreate(const QString& fileArgument)
 
     // The first design: the file named on the command line, or the default design when there
     // is none or it cannot be opened.
-    bool opened = false;
-    if (!fileArgument.isEmpty() && QFileInfo(fileArgument).isFile()) {
-        const QFileInfo file(fileArgument);
-        const QString path = file.absoluteFilePath();
-        try {
-            OxsReport report;
-            applyDesignFile(doc, readDesignFile(path), &m_ghost, &report);
-            if (!report.isEmpty())
-                m_startupMessages << report.text(&st);
-            st.PatternsPath = QDir::toNativeSeparators(file.absolutePath() + QLatin1Char('/'));
-            MRUListInsert(path);
-            opened = true;
-        } catch (const QuillError& e) {
-            m_startupMessages << e.translated(stitch());
-        }
-    }
-    if (!opened)
+    if (!m_files->openFileArgument(fileArgument, &m_startupMessages))
         doc.CreateNewTemplate(Product::kDefaultDesignSize, Product::kDefaultDesignSize, st.defaultCharacters,
                               st.defaultPalette);
     st.setFileSaved(true);
@@ -242,58 +228,12 @@ void MainWindow::updateDrawColor()
 
 // --- messages ---
 
-QMessageBox::StandardButton MainWindow::MyMessageDlg(const QString& message,
-                                                     QMessageBox::StandardButtons buttons)
-{
-    TStitch& st = stitch();
-    QMessageBox box(QMessageBox::Question, st.translate(QStringLiteral("Warning")), message, buttons, this);
-    box.setObjectName(QStringLiteral("MyMessageDlg"));
-    const struct
-    {
-        QMessageBox::StandardButton button;
-        const char* text;
-    } captions[] = {{QMessageBox::Yes, "Yes"}, {QMessageBox::No, "No"}, {QMessageBox::Cancel, "Cancel"}};
-    for (const auto& c : captions)
-        if (QAbstractButton* b = box.button(c.button))
-            b->setText(st.translate(QString::fromLatin1(c.text)));
-    box.setDefaultButton(QMessageBox::Yes);
-    // Closing the box answers "Cancel", or "No" where there is no "Cancel".
-    const QMessageBox::StandardButton escape = buttons.testFlag(QMessageBox::Cancel) ? QMessageBox::Cancel
-                                                                                     : QMessageBox::No;
-    box.setEscapeButton(escape);
-    const int r = box.exec();
-    return r == QMessageBox::Yes || r == QMessageBox::No || r == QMessageBox::Cancel
-        ? QMessageBox::StandardButton(r)
-        : escape;
-}
-
 void MainWindow::showMessage(QMessageBox::Icon icon, const QString& text)
 {
     showMessageBox(this, icon, Product::kAboutTitle, text, stitch());
 }
 
 // --- unsaved changes, closing ---
-
-bool MainWindow::Check()
-{
-    TStitch& st = stitch();
-    if (st.fileSaved())
-        return true;
-    switch (MyMessageDlg(st.translate(QStringLiteral("Data is not saved, save now?")))) {
-    case QMessageBox::No:
-        return true;
-    case QMessageBox::Yes: {
-        // The design may go only once it is written.
-        if (st.FileNameAssigned)
-            return saveTo(st.filename());
-        QString startFolder;
-        const QString name = chooseSaveName(&startFolder);
-        return !name.isEmpty() && saveTo(name);
-    }
-    default:
-        return false;
-    }
-}
 
 bool MainWindow::FormCloseQuery()
 {
@@ -302,7 +242,7 @@ bool MainWindow::FormCloseQuery()
     QString error;
     if (!m_session->writeSettings(&error))
         showMessage(QMessageBox::Warning, error);
-    return Check();
+    return m_files->Check();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
@@ -324,13 +264,75 @@ void MainWindow::showEvent(QShowEvent* event)
     applyProductMode();
 }
 
+// --- replacing the design: New, opening ---
+
+bool MainWindow::reinitialise(QStringList* warnings)
+{
+    TStitch& st = stitch();
+    PatternDocument& doc = document();
+    const bool wasSaved = st.fileSaved();
+    const bool wasKnitting = doc.KnittingMode;
+    // What this run remembered since the settings were last written survives the new reading
+    // of the store: the recent files and the dialogs' folders.
+    const QStringList recent = st.RecentFiles;
+    const QString patterns = st.PatternsPath;
+    const QString save = st.SavePath;
+    try {
+        *warnings = m_session->initialise();
+    } catch (const QuillError& e) {
+        doc.KnittingMode = wasKnitting;
+        doc.SetCellWidthAndHeight(m_zoom);
+        st.setFileSaved(wasSaved);
+        st.RecentFiles = recent;
+        st.PatternsPath = patterns;
+        st.SavePath = save;
+        showMessage(QMessageBox::Critical, e.translated(stitch()));
+        return false;
+    }
+    st.RecentFiles = recent;
+    st.PatternsPath = patterns;
+    st.SavePath = save;
+    doc.SetCellWidthAndHeight(m_zoom);
+    return true;
+}
+
+bool MainWindow::replaceDesign(bool knitting, QMessageBox::Icon failureIcon,
+                               const std::function<void()>& make, QStringList* warnings)
+{
+    TStitch& st = stitch();
+    PatternDocument& doc = document();
+    // Taken before the re-initialisation, which clears both.
+    const bool wasSaved = st.fileSaved();
+    const bool wasKnitting = doc.KnittingMode;
+    if (!reinitialise(warnings))
+        return false;
+    doc.KnittingMode = knitting;
+    doc.SetCellWidthAndHeight(m_zoom);
+    try {
+        make();
+    } catch (const QuillError& e) {
+        // The old design stays, in its own mode.
+        doc.KnittingMode = wasKnitting;
+        doc.SetCellWidthAndHeight(m_zoom);
+        st.setFileSaved(wasSaved);
+        showMessage(failureIcon, e.translated(st));
+        return false;
+    }
+    designReplaced();
+    rebuildLanguagesMenu();
+    updateStatusPanels();
+    updateColorsPanels();
+    updateDrawColor();
+    return true;
+}
+
 // --- New ---
 
 void MainWindow::MenuNewClick()
 {
     TStitch& st = stitch();
     PatternDocument& doc = document();
-    if (!Check())
+    if (!m_files->Check())
         return;
 
     m_newImage->setOptions(NewImageOptions::defaultsFrom(st, doc.KnittingMode));
@@ -342,30 +344,15 @@ void MainWindow::MenuNewClick()
     // Settings and catalogues are read again; when that fails the current design stays, as it
     // does when the memory cannot hold the new one.
     QStringList warnings;
-    if (!reinitialise(&warnings))
-        return;
-    const bool wasSaved = st.fileSaved();
-    const bool wasKnitting = doc.KnittingMode;
-    doc.KnittingMode = o.knitting;
-    doc.SetCellWidthAndHeight(m_zoom);
-    try {
-        doc.CreateNewTemplate(o.width, o.height, o.characters, o.palette);
-    } catch (const QuillError& e) {
-        doc.KnittingMode = wasKnitting;
-        doc.SetCellWidthAndHeight(m_zoom);
-        st.setFileSaved(wasSaved);
-        showMessage(QMessageBox::Warning, e.translated(stitch()));
-        return;
-    }
-
-    // A design made by New counts as unsaved.
-    st.setFileSaved(false);
-    m_ghost.drop();
-    designReplaced();
-    rebuildLanguagesMenu();
-    updateStatusPanels();
-    updateColorsPanels();
-    updateDrawColor();
-    if (!warnings.isEmpty())
+    const bool made = replaceDesign(
+        o.knitting, QMessageBox::Warning,
+        [&] {
+            doc.CreateNewTemplate(o.width, o.height, o.characters, o.palette);
+            // A design made by New counts as unsaved.
+            st.setFileSaved(false);
+            m_ghost.drop();
+        },
+        &warnings);
+    if (made && !warnings.isEmpty())
         showMessage(QMessageBox::Warning, warnings.join(QLatin1Char('\n')));
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The main window: menus, tool bar, status bar and the chart area over the one design of the
-// session, the start-up initialisation it runs when created, the New command, the file
-// commands (open, save, recent files) and closing.
+// session, the start-up initialisation it runs when created, the New command, the replacing of
+// the design (New, opening, conversion) and closing. The feature groups with state of their
+// own are controllers beside it (FileCommands, GhostCommands, PrintCommands ...).
 
 #include "Commands.h"
 #include "GhostCommands.h"
@@ -19,10 +20,10 @@
 #include <memory>
 
 class ChartView;
-struct DesignFileContent;
 class SelectionCommands;
 class ChartWidget;
 class ColorPanel;
+class FileCommands;
 class GhostState;
 class QActionGroup;
 class QComboBox;
@@ -124,9 +125,6 @@ public:
     void applyProductMode();
     // Window caption: prefix, " - ", the file name without its folder, " - " and the title.
     void setFormCaption();
-    // True when the design may be replaced or closed: asks about unsaved changes and, on
-    // "Yes", saves (choosing a name when the design has none); false when that save fails.
-    bool Check();
     // The New command: unsaved-changes question, New Image dialog, a new empty design.
     void MenuNewClick();
     // "Convert Picture to Template ...": a picture becomes a new design through the wizard.
@@ -164,43 +162,28 @@ public:
     QUrl homePageUrl() const { return m_update->homePageUrl(); }
     void setUrlOpener(std::function<void(const QUrl&)> opener) { m_update->setUrlOpener(std::move(opener)); }
 
-    // A message box over the window, titled with the product's name.
-    void showMessage(QMessageBox::Icon icon, const QString& text);
-
     // Closing: writes the settings, then asks Check.
     bool FormCloseQuery();
 
-    // --- file commands (MainWindowFiles.cpp) ---
-    // "Open Template ...": Check, the open dialog, OpenFile, the recent files.
-    void MenuTemplateClick();
-    // "Open Template As ...": as "Open Template ..." with the application mode asked once the
-    // file is chosen.
-    void OpenTemplateAs1Click();
-    // An entry of "Reopen ...": opens `path` when it still exists and Check allows.
-    void MenuMRUClick(const QString& path);
-    // "Save" and "Save as ..."; true when the design was written.
-    bool MenuSaveClick();
-    bool MenuSaveAsClick();
-    // File > Export > "OXS file ...": the design as an OXS file; its name and saved state stay.
-    bool MenuExportOxsClick();
-    // Opens a design file as the commands do: the start-up initialisation runs again, then the
-    // file becomes the design. A file that cannot be read shows the error and leaves the open
-    // design exactly as it was (false). `knitting` is the application mode to open in.
-    bool OpenFile(const QString& path, bool knitting = false);
-    // The recent files: `path` at the top (at most 11 entries), and the "Reopen ..." menu.
-    void MRUListInsert(const QString& path);
-    void UpdateMRUs();
-    QMenu* reopenMenu() const { return m_reopenMenu; }
+    // --- file commands (FileCommands): open, save, export, recent files, unsaved changes ---
+    FileCommands* files() const { return m_files; }
+    // Replaces the design as New and opening do: the start-up initialisation again, then `make`
+    // builds the new design in `knitting` mode and the window follows it. When either step
+    // fails (`make` throws QuillError, shown with `failureIcon`) the open design stays as it
+    // was, with its mode and saved state, and the result is false.
+    bool replaceDesign(bool knitting, QMessageBox::Icon failureIcon, const std::function<void()>& make,
+                       QStringList* warnings);
+    // A message box of the main window.
+    void showMessage(QMessageBox::Icon icon, const QString& text);
+
     // The ghost picture loaded with the design (saved back beside it).
     const GhostPicture& ghost() const { return m_ghost; }
+    GhostPicture& ghost() { return m_ghost; }
     // How the ghost is shown: overlay, opacity, the shadow button's mode.
     GhostState* ghostState() const { return m_ghostCommands->state(); }
     QToolButton* shadowButton() const { return m_ghostCommands->button(); }
     // The ghost window, made on first use.
     TFGhost* ghostWindow() { return m_ghostCommands->window(); }
-    // Filters of the open and save dialogs, translated.
-    QStringList openDialogFilters();
-    QStringList saveDialogFilters();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -209,6 +192,9 @@ protected:
 private:
     // Start-up initialisation: settings, catalogues and the first design.
     void FormCreate(const QString& fileArgument);
+    // The start-up initialisation again (New, opening, conversion). On failure the error is
+    // shown, the design stays as it was and the result is false.
+    bool reinitialise(QStringList* warnings);
     // --- MainWindowMenus.cpp ---
     void createActions();
     void createMenus();
@@ -238,28 +224,6 @@ private:
     void createInsertTool();
     // --- MainWindowText.cpp ---
     void createTextTool();
-    // --- MainWindowFiles.cpp ---
-    // The two open commands: Check, the dialog, (the mode), OpenFile, the recent files.
-    void openChosenFile(bool askMode);
-    // The start-up initialisation again (New, opening). On failure the error is shown, the
-    // design stays as it was and the result is false.
-    bool reinitialise(QStringList* warnings);
-    // Makes a read file the design; false (after the message) when it cannot be applied.
-    bool applyOpenedFile(const DesignFileContent& content);
-    // The folder the open and save dialogs start in.
-    QString openStartFolder() const;
-    QString saveStartFolder() const;
-    // The open dialog; the chosen file or empty.
-    QString chooseOpenFile(const QString& startFolder);
-    // Steps of "Save as ..." that choose the name: the dialog, the appended extension and the
-    // replace question. Empty when the user cancelled or declined.
-    QString chooseSaveName(QString* startFolder);
-    // Saves the whole design to `path`; shows the error and returns false when it fails.
-    bool saveTo(const QString& path);
-
-    QMessageBox::StandardButton MyMessageDlg(const QString& message,
-                                             QMessageBox::StandardButtons buttons = QMessageBox::Yes
-                                                 | QMessageBox::No | QMessageBox::Cancel);
 
     std::unique_ptr<Session> m_session;
     QStringList m_startupMessages;
@@ -285,8 +249,8 @@ private:
     QMenu* m_languagesMenu = nullptr;
     QActionGroup* m_viewGroup = nullptr;
     TFNewImage* m_newImage = nullptr;
-    QMenu* m_reopenMenu = nullptr;
     GhostPicture m_ghost;
+    FileCommands* m_files = nullptr;
     GhostCommands* m_ghostCommands = nullptr;
     PrintCommands* m_printCommands = nullptr;
     TFInsert* m_insertDialog = nullptr;

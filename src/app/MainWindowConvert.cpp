@@ -2,6 +2,7 @@
 // "Wizzard ..." (the last wizard shown again).
 #include "MainWindow.h"
 
+#include "FileCommands.h"
 #include "convert/ui/TFWizzard.h"
 #include "core/QuillError.h"
 
@@ -9,7 +10,7 @@
 
 void MainWindow::MenuConvertClick()
 {
-    if (!Check())
+    if (!m_files->Check())
         return;
     PatternDocument& doc = document();
     // Once the wizard's result is known to be buildable, the settings and catalogues are read

@@ -2,6 +2,7 @@
 #include "BuildConfig.h"
 #include "MainWindow.h"
 
+#include "FileCommands.h"
 #include "LibraryCommands.h"
 #include "PrintCommands.h"
 #include "SelectionCommands.h"
@@ -74,7 +75,6 @@ void MainWindow::createActions()
 {
     m_commands.create(this, style());
     m_languagesMenu = m_commands.menu(Command::LanguagesMenu);
-    m_reopenMenu = m_commands.menu(Command::ReopenMenu);
     // The hidden switch of the product mode carries no translated caption.
     command(Command::ProductMode)->setText(QStringLiteral("QuillmarkMode"));
     command(Command::About)->setMenuRole(QAction::AboutRole);
@@ -107,11 +107,11 @@ void MainWindow::connectCommands()
         std::function<void()> run;
     } handlers[] = {
         {C::New, [this] { MenuNewClick(); }},
-        {C::Open, [this] { MenuTemplateClick(); }},
-        {C::OpenAs, [this] { OpenTemplateAs1Click(); }},
-        {C::Save, [this] { MenuSaveClick(); }},
-        {C::SaveAs, [this] { MenuSaveAsClick(); }},
-        {C::ExportOxs, [this] { MenuExportOxsClick(); }},
+        {C::Open, [this] { m_files->MenuTemplateClick(); }},
+        {C::OpenAs, [this] { m_files->OpenTemplateAs1Click(); }},
+        {C::Save, [this] { m_files->MenuSaveClick(); }},
+        {C::SaveAs, [this] { m_files->MenuSaveAsClick(); }},
+        {C::ExportOxs, [this] { m_files->MenuExportOxsClick(); }},
         {C::Convert, [this] { MenuConvertClick(); }},
         {C::Print, [this] { m_printCommands->print(); }},
         {C::Exit, [this] { close(); }},

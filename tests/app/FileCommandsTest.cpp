@@ -1,6 +1,7 @@
 // The file commands of the main window driven as a user does: "Open Template ...", "Open
 // Template As ...", "Save", "Save as ...", the unsaved-changes question, the recent files with
 // their "Reopen ..." menu and the design named on the command line.
+#include "app/FileCommands.h"
 #include "ModalScript.h"
 #include "app/ChartWidget.h"
 #include "app/MainWindow.h"
@@ -614,14 +615,14 @@ TEST_F(FileCommandsTest, ReopenMenuFollowsTheRecentFilesAndTheSettings)
     TStitch& st = w->stitch();
     QAction* reopen = w->command(Command::ReopenMenu);
     EXPECT_FALSE(reopen->isEnabled());
-    EXPECT_TRUE(w->reopenMenu()->actions().isEmpty());
+    EXPECT_TRUE(w->files()->reopenMenu()->actions().isEmpty());
     for (const QString& p : {a, gone, b})
-        w->MRUListInsert(p);
+        w->files()->MRUListInsert(p);
     EXPECT_TRUE(reopen->isEnabled());
     const QStringList expected{b, gone, a};
     EXPECT_EQ(st.RecentFiles, expected);
     auto menuShows = [&](const QStringList& paths) {
-        const QList<QAction*> entries = w->reopenMenu()->actions();
+        const QList<QAction*> entries = w->files()->reopenMenu()->actions();
         ASSERT_EQ(entries.size(), paths.size());
         for (int i = 0; i < paths.size(); ++i) {
             // "&" of a path shows as itself, not as an accelerator.
@@ -637,7 +638,7 @@ TEST_F(FileCommandsTest, ReopenMenuFollowsTheRecentFilesAndTheSettings)
     const QJsonObject before = designSummary(w->document(), true);
     {
         ModalScript script;
-        w->reopenMenu()->actions().at(1)->trigger();
+        w->files()->reopenMenu()->actions().at(1)->trigger();
         EXPECT_EQ(script.unexpected, 0);
     }
     EXPECT_EQ(designSummary(w->document(), true), before);
@@ -647,7 +648,7 @@ TEST_F(FileCommandsTest, ReopenMenuFollowsTheRecentFilesAndTheSettings)
     // initialisation that opening runs.
     {
         ModalScript script;
-        w->reopenMenu()->actions().at(2)->trigger();
+        w->files()->reopenMenu()->actions().at(2)->trigger();
         EXPECT_EQ(script.unexpected, 0);
     }
     EXPECT_EQ(st.filename(), a);
@@ -659,7 +660,7 @@ TEST_F(FileCommandsTest, ReopenMenuFollowsTheRecentFilesAndTheSettings)
     draw(*w, 5);
     {
         ModalScript script({click("Cancel")});
-        w->reopenMenu()->actions().at(1)->trigger();
+        w->files()->reopenMenu()->actions().at(1)->trigger();
         EXPECT_TRUE(script.done());
     }
     EXPECT_EQ(st.filename(), a);
@@ -675,7 +676,7 @@ TEST_F(FileCommandsTest, ReopenMenuFollowsTheRecentFilesAndTheSettings)
     EXPECT_EQ(store.subkeyStrings(QStringLiteral("LastFiles")), QStringList({a, b, gone}));
     auto again = makeWindow();
     EXPECT_EQ(again->stitch().RecentFiles, QStringList({a, b, gone}));
-    EXPECT_EQ(again->reopenMenu()->actions().size(), 3);
+    EXPECT_EQ(again->files()->reopenMenu()->actions().size(), 3);
 }
 
 TEST_F(FileCommandsTest, DialogsStartInTheRememberedFolders)

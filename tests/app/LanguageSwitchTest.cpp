@@ -5,6 +5,7 @@
 // caption's first wording. F1 opens the help at its contents in the current language.
 #include "ModalScript.h"
 #include "WindowFixture.h"
+#include "app/FileCommands.h"
 #include "app/MainWindow.h"
 #include "convert/ui/TFWizzard.h"
 #include "core/DataPaths.h"
@@ -162,8 +163,8 @@ protected:
         for (const auto& win : windows)
             if (win.window)
                 collect(out, win.window, QString::fromLatin1(win.name));
-        out[QStringLiteral("open filters")] = w->openDialogFilters().join(QStringLiteral(";;"));
-        out[QStringLiteral("save filters")] = w->saveDialogFilters().join(QStringLiteral(";;"));
+        out[QStringLiteral("open filters")] = w->files()->openDialogFilters().join(QStringLiteral(";;"));
+        out[QStringLiteral("save filters")] = w->files()->saveDialogFilters().join(QStringLiteral(";;"));
         return out;
     }
 

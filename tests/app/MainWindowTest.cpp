@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 #include "ModalScript.h"
 #include "app/ChartWidget.h"
+#include "app/FileCommands.h"
 #include "app/SelectionCommands.h"
 #include "core/NewImageOptions.h"
 #include "core/QuillError.h"
@@ -323,8 +324,8 @@ TEST_F(MainWindowTest, CommandStatesFollowOpenEditSelectPasteUndoAndClose)
 
     // Open (as the open commands do): the recent file appears, the design counts as saved,
     // the drawn colour is used.
-    ASSERT_TRUE(w->OpenFile(file));
-    w->MRUListInsert(file);
+    ASSERT_TRUE(w->files()->OpenFile(file));
+    w->files()->MRUListInsert(file);
     st.setDrawcolor(pixelToKey(w->document().CrossCells.pixel(1, 1)));
     EXPECT_EQ(enabledOf(*w), with({C::ReopenMenu, C::ChangeCharacter}));
 
@@ -364,7 +365,7 @@ TEST_F(MainWindowTest, CommandStatesFollowOpenEditSelectPasteUndoAndClose)
 
     // Opening again replaces the design: history, clipboard and unsaved state go.
     st.setFileSaved(true);
-    ASSERT_TRUE(w->OpenFile(file));
+    ASSERT_TRUE(w->files()->OpenFile(file));
     EXPECT_EQ(enabledOf(*w), with({C::ReopenMenu, C::ChangeCharacter}));
 
     // Close, answered "No" after a change: the window goes.

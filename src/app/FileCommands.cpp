@@ -1,12 +1,12 @@
-// The file commands of the main window: opening by extension, "Save", "Save as ...", the
-// recent files with their "Reopen ..." menu and the file dialogs.
-#include "MainWindow.h"
+#include "FileCommands.h"
 
+#include "MainWindow.h"
 #include "RecentFiles.h"
 #include "core/Product.h"
 #include "core/QuillError.h"
 #include "files/DesignFile.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -58,7 +58,11 @@ bool askApplicationMode(QWidget* parent, TStitch& st, bool* knitting)
 
 } // namespace
 
-QStringList MainWindow::openDialogFilters()
+FileCommands::FileCommands(MainWindow& window) : QObject(&window), m_window(window) { }
+
+TStitch& FileCommands::stitch() const { return m_window.stitch(); }
+
+QStringList FileCommands::openDialogFilters() const
 {
     TStitch& st = stitch();
     return {st.translate(QStringLiteral("All design files")) + QStringLiteral(" (*.qvx *.stv *.qvxp *.oxs)"),
@@ -69,57 +73,86 @@ QStringList MainWindow::openDialogFilters()
             st.translate(QStringLiteral("All files")) + QStringLiteral(" (*)")};
 }
 
-QStringList MainWindow::saveDialogFilters()
+QStringList FileCommands::saveDialogFilters() const
 {
     return {stitch().translate(QStringLiteral("Design file")) + QStringLiteral(" (*")
             + Product::kNativeExtension + QLatin1Char(')')};
 }
 
+QMessageBox::StandardButton FileCommands::MyMessageDlg(const QString& message,
+                                                       QMessageBox::StandardButtons buttons)
+{
+    TStitch& st = stitch();
+    QMessageBox box(QMessageBox::Question, st.translate(QStringLiteral("Warning")), message, buttons,
+                    &m_window);
+    box.setObjectName(QStringLiteral("MyMessageDlg"));
+    const struct
+    {
+        QMessageBox::StandardButton button;
+        const char* text;
+    } captions[] = {{QMessageBox::Yes, "Yes"}, {QMessageBox::No, "No"}, {QMessageBox::Cancel, "Cancel"}};
+    for (const auto& c : captions)
+        if (QAbstractButton* b = box.button(c.button))
+            b->setText(st.translate(QString::fromLatin1(c.text)));
+    box.setDefaultButton(QMessageBox::Yes);
+    // Closing the box answers "Cancel", or "No" where there is no "Cancel".
+    const QMessageBox::StandardButton escape = buttons.testFlag(QMessageBox::Cancel) ? QMessageBox::Cancel
+                                                                                     : QMessageBox::No;
+    box.setEscapeButton(escape);
+    const int r = box.exec();
+    return r == QMessageBox::Yes || r == QMessageBox::No || r == QMessageBox::Cancel
+        ? QMessageBox::StandardButton(r)
+        : escape;
+}
+
 // --- recent files ---
 
-void MainWindow::MRUListInsert(const QString& path)
+QMenu* FileCommands::reopenMenu() const { return m_window.commands().menu(Command::ReopenMenu); }
+
+void FileCommands::MRUListInsert(const QString& path)
 {
     if (insertRecentFile(stitch().RecentFiles, path))
         UpdateMRUs();
 }
 
-void MainWindow::UpdateMRUs()
+void FileCommands::UpdateMRUs()
 {
-    if (!m_reopenMenu)
+    QMenu* menu = reopenMenu();
+    if (!menu)
         return;
-    m_reopenMenu->clear();
+    menu->clear();
     const QStringList& files = stitch().RecentFiles;
     for (int i = 0; i < files.size(); ++i) {
         const QString path = files[i];
         QString shown = QDir::toNativeSeparators(path);
-        QAction* a = m_reopenMenu->addAction(QString::number(i + 1) + QStringLiteral(" - ")
-                                             + shown.replace(QLatin1Char('&'), QStringLiteral("&&")));
+        QAction* a = menu->addAction(QString::number(i + 1) + QStringLiteral(" - ")
+                                     + shown.replace(QLatin1Char('&'), QStringLiteral("&&")));
         a->setObjectName(QStringLiteral("MRU%1").arg(i + 1));
         a->setData(path);
         a->setToolTip(QDir::toNativeSeparators(path));
         a->setStatusTip(QDir::toNativeSeparators(path));
         connect(a, &QAction::triggered, this, [this, path] { MenuMRUClick(path); });
     }
-    updateActions();
+    m_window.updateActions();
 }
 
 // --- opening ---
 
-QString MainWindow::openStartFolder() const
+QString FileCommands::openStartFolder() const
 {
-    const TStitch& st = m_session->stitch();
+    const TStitch& st = stitch();
     return st.RecentFiles.isEmpty() ? st.PatternsPath : QFileInfo(st.RecentFiles.first()).absolutePath();
 }
 
-QString MainWindow::saveStartFolder() const
+QString FileCommands::saveStartFolder() const
 {
-    const TStitch& st = m_session->stitch();
+    const TStitch& st = stitch();
     return st.RecentFiles.isEmpty() ? st.SavePath : QFileInfo(st.RecentFiles.first()).absolutePath();
 }
 
-QString MainWindow::chooseOpenFile(const QString& startFolder)
+QString FileCommands::chooseOpenFile(const QString& startFolder)
 {
-    QFileDialog dialog(this, stitch().translate(QStringLiteral("Open Template")), startFolder);
+    QFileDialog dialog(&m_window, stitch().translate(QStringLiteral("Open Template")), startFolder);
     dialog.setObjectName(QStringLiteral("OpenDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -130,101 +163,65 @@ QString MainWindow::chooseOpenFile(const QString& startFolder)
     return dialog.selectedFiles().first();
 }
 
-bool MainWindow::reinitialise(QStringList* warnings)
+bool FileCommands::OpenFile(const QString& path, bool knitting)
 {
-    TStitch& st = stitch();
-    PatternDocument& doc = document();
-    const bool wasSaved = st.fileSaved();
-    const bool wasKnitting = doc.KnittingMode;
-    // What this run remembered since the settings were last written survives the new reading
-    // of the store: the recent files and the dialogs' folders.
-    const QStringList recent = st.RecentFiles;
-    const QString patterns = st.PatternsPath;
-    const QString save = st.SavePath;
-    try {
-        *warnings = m_session->initialise();
-    } catch (const QuillError& e) {
-        doc.KnittingMode = wasKnitting;
-        doc.SetCellWidthAndHeight(m_zoom);
-        st.setFileSaved(wasSaved);
-        st.RecentFiles = recent;
-        st.PatternsPath = patterns;
-        st.SavePath = save;
-        showMessage(QMessageBox::Critical, e.translated(stitch()));
-        return false;
-    }
-    st.RecentFiles = recent;
-    st.PatternsPath = patterns;
-    st.SavePath = save;
-    doc.SetCellWidthAndHeight(m_zoom);
-    return true;
-}
-
-bool MainWindow::applyOpenedFile(const DesignFileContent& content)
-{
-    PatternDocument& doc = document();
-    OxsReport report;
-    try {
-        // The ghost picture of the old design goes; the file's own one (if any) comes.
-        applyDesignFile(doc, content, &m_ghost, &report);
-    } catch (const QuillError& e) {
-        showMessage(QMessageBox::Critical, e.translated(stitch()));
-        return false;
-    }
-    designReplaced();
-    // Back stitches and Rhodes stitches that came with the file are shown.
-    if (!doc.DesignBackStitches.isEmpty() || !doc.DesignRhodes.empty())
-        setBackStitchesShown(true);
-    rebuildLanguagesMenu();
-    updateStatusPanels();
-    updateColorsPanels();
-    updateDrawColor();
-    setFormCaption();
-    updateActions();
-    // What an exchange file's threads became and what the design could not hold, in one message.
-    if (!report.isEmpty())
-        showMessage(QMessageBox::Information, report.text(&stitch()));
-    return true;
-}
-
-bool MainWindow::OpenFile(const QString& path, bool knitting)
-{
-    TStitch& st = stitch();
-    PatternDocument& doc = document();
+    PatternDocument& doc = m_window.document();
     // The whole file is read before anything is re-initialised, so that a file that cannot
-    // be read leaves the open design exactly as it was. Only the three design extensions
-    // open: anything else is reported instead of leaving an empty design under its name.
+    // be read leaves the open design exactly as it was. Only the design extensions open:
+    // anything else is reported instead of leaving an empty design under its name.
     DesignFileContent content;
     try {
         content = readDesignFile(path);
     } catch (const QuillError& e) {
-        showMessage(QMessageBox::Critical, e.translated(stitch()));
+        m_window.showMessage(QMessageBox::Critical, e.translated(stitch()));
         return false;
     }
-    const bool wasSaved = st.fileSaved();
-    const bool wasKnitting = doc.KnittingMode;
     QStringList warnings;
-    if (!reinitialise(&warnings))
+    OxsReport report;
+    // The ghost picture of the old design goes; the file's own one (if any) comes.
+    if (!m_window.replaceDesign(
+            knitting, QMessageBox::Critical,
+            [&] { applyDesignFile(doc, content, &m_window.ghost(), &report); }, &warnings))
         return false;
-    doc.KnittingMode = knitting;
-    doc.SetCellWidthAndHeight(m_zoom);
-    if (!applyOpenedFile(content)) {
-        // The old design stays, in its own mode.
-        doc.KnittingMode = wasKnitting;
-        doc.SetCellWidthAndHeight(m_zoom);
-        st.setFileSaved(wasSaved);
-        return false;
-    }
+    // Back stitches and Rhodes stitches that came with the file are shown.
+    if (!doc.DesignBackStitches.isEmpty() || !doc.DesignRhodes.empty())
+        m_window.setBackStitchesShown(true);
+    m_window.setFormCaption();
+    m_window.updateActions();
+    // What an exchange file's threads became and what the design could not hold, in one message.
+    if (!report.isEmpty())
+        m_window.showMessage(QMessageBox::Information, report.text(&stitch()));
     if (!warnings.isEmpty())
-        showMessage(QMessageBox::Warning, warnings.join(QLatin1Char('\n')));
+        m_window.showMessage(QMessageBox::Warning, warnings.join(QLatin1Char('\n')));
     return true;
 }
 
-void MainWindow::MenuTemplateClick() { openChosenFile(false); }
+bool FileCommands::openFileArgument(const QString& fileArgument, QStringList* messages)
+{
+    if (fileArgument.isEmpty() || !QFileInfo(fileArgument).isFile())
+        return false;
+    const QFileInfo file(fileArgument);
+    const QString path = file.absoluteFilePath();
+    TStitch& st = stitch();
+    try {
+        OxsReport report;
+        applyDesignFile(m_window.document(), readDesignFile(path), &m_window.ghost(), &report);
+        if (!report.isEmpty())
+            *messages << report.text(&st);
+    } catch (const QuillError& e) {
+        *messages << e.translated(st);
+        return false;
+    }
+    st.PatternsPath = asSettingsFolder(file.absolutePath());
+    MRUListInsert(path);
+    return true;
+}
 
-void MainWindow::OpenTemplateAs1Click() { openChosenFile(true); }
+void FileCommands::MenuTemplateClick() { openChosenFile(false); }
 
-void MainWindow::openChosenFile(bool askMode)
+void FileCommands::OpenTemplateAs1Click() { openChosenFile(true); }
+
+void FileCommands::openChosenFile(bool askMode)
 {
     if (!Check())
         return;
@@ -233,7 +230,7 @@ void MainWindow::openChosenFile(bool askMode)
     if (path.isEmpty())
         return;
     bool knitting = false;
-    if (askMode && !askApplicationMode(this, stitch(), &knitting))
+    if (askMode && !askApplicationMode(&m_window, stitch(), &knitting))
         return;
     if (!OpenFile(path, knitting))
         return;
@@ -241,7 +238,7 @@ void MainWindow::openChosenFile(bool askMode)
     MRUListInsert(path);
 }
 
-void MainWindow::MenuMRUClick(const QString& path)
+void FileCommands::MenuMRUClick(const QString& path)
 {
     // A recent file that has disappeared is ignored.
     if (!QFileInfo(path).isFile() || !Check())
@@ -252,11 +249,11 @@ void MainWindow::MenuMRUClick(const QString& path)
 
 // --- saving ---
 
-QString MainWindow::chooseSaveName(QString* startFolder)
+QString FileCommands::chooseSaveName(QString* startFolder)
 {
     TStitch& st = stitch();
     *startFolder = saveStartFolder();
-    QFileDialog dialog(this, st.translate(QStringLiteral("Save as")), *startFolder);
+    QFileDialog dialog(&m_window, st.translate(QStringLiteral("Save as")), *startFolder);
     dialog.setObjectName(QStringLiteral("SaveDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     // The replace question is asked below, after the extension is appended.
@@ -277,19 +274,19 @@ QString MainWindow::chooseSaveName(QString* startFolder)
     return name;
 }
 
-bool MainWindow::saveTo(const QString& path)
+bool FileCommands::saveTo(const QString& path)
 {
     try {
-        saveDesignFile(document(), path, &m_ghost);
+        saveDesignFile(m_window.document(), path, &m_window.ghost());
     } catch (const QuillError& e) {
         // The old file stays and the design keeps its name and its unsaved state.
-        showMessage(QMessageBox::Critical, e.translated(stitch()));
+        m_window.showMessage(QMessageBox::Critical, e.translated(stitch()));
         return false;
     }
     return true;
 }
 
-bool MainWindow::MenuSaveClick()
+bool FileCommands::MenuSaveClick()
 {
     TStitch& st = stitch();
     if (!st.FileNameAssigned)
@@ -302,7 +299,7 @@ bool MainWindow::MenuSaveClick()
     return true;
 }
 
-bool MainWindow::MenuSaveAsClick()
+bool FileCommands::MenuSaveAsClick()
 {
     QString startFolder;
     const QString name = chooseSaveName(&startFolder);
@@ -315,12 +312,33 @@ bool MainWindow::MenuSaveAsClick()
     return true;
 }
 
-// --- export ---
-
-bool MainWindow::MenuExportOxsClick()
+bool FileCommands::Check()
 {
     TStitch& st = stitch();
-    QFileDialog dialog(this, st.translate(QStringLiteral("Export as OXS file")), saveStartFolder());
+    if (st.fileSaved())
+        return true;
+    switch (MyMessageDlg(st.translate(QStringLiteral("Data is not saved, save now?")))) {
+    case QMessageBox::No:
+        return true;
+    case QMessageBox::Yes: {
+        // The design may go only once it is written.
+        if (st.FileNameAssigned)
+            return saveTo(st.filename());
+        QString startFolder;
+        const QString name = chooseSaveName(&startFolder);
+        return !name.isEmpty() && saveTo(name);
+    }
+    default:
+        return false;
+    }
+}
+
+// --- export ---
+
+bool FileCommands::MenuExportOxsClick()
+{
+    TStitch& st = stitch();
+    QFileDialog dialog(&m_window, st.translate(QStringLiteral("Export as OXS file")), saveStartFolder());
     dialog.setObjectName(QStringLiteral("ExportOxsDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     // The replace question is asked below, after the extension is appended.
@@ -341,9 +359,9 @@ bool MainWindow::MenuExportOxsClick()
             != QMessageBox::Yes)
         return false;
     try {
-        saveOxsFile(document(), name);
+        saveOxsFile(m_window.document(), name);
     } catch (const QuillError& e) {
-        showMessage(QMessageBox::Critical, e.translated(st));
+        m_window.showMessage(QMessageBox::Critical, e.translated(st));
         return false;
     }
     return true;
