@@ -1,6 +1,7 @@
 #include "LibraryCommands.h"
 
 #include "MainWindow.h"
+#include "SelectionCommands.h"
 #include "editing/ToolController.h"
 #include "library/MotifLibrary.h"
 #include "library/ui/TFLibrary.h"
@@ -37,7 +38,7 @@ bool Library1Click(MainWindow& window)
     // The tool ends and the selection tool starts afresh, so the block appears at the first
     // visible cell, where a paste would put it.
     window.Setmode(modCursor);
-    window.startFloatingBlock(std::move(clip));
+    window.selectionCommands()->startFloatingBlock(std::move(clip));
     return true;
 }
 

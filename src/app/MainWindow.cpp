@@ -6,6 +6,8 @@
 #include "ChartWidget.h"
 #include "FileCommands.h"
 #include "PrintCommands.h"
+#include "SelectionCommands.h"
+#include "StitchCommands.h"
 #include "convert/ui/TFWizzard.h"
 #include "core/NewImageOptions.h"
 #include "core/Product.h"
@@ -21,8 +23,6 @@
 #include "update/ui/TFUpdate.h"
 #include "view/ChartView.h"
 #include "view/GhostState.h"
-#include "view/SelectionLayer.h"
-#include "view/StitchPreview.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -73,8 +73,12 @@ MainWindow::~MainWindow()
     delete takeCentralWidget(); // the splitter with the colour panel and the chart
     delete m_ghostCommands;     // takes the ghost's overlay off the chart view, which nothing shows now
     m_ghostCommands = nullptr;
-    m_view->setStitchPreviewOverlay(nullptr);
-    m_view->setSelectionOverlay(nullptr);
+    // The controllers follow the tools, which go with the window's children: they go first
+    // and take their layers off the chart view.
+    delete m_selection;
+    m_selection = nullptr;
+    delete m_stitches;
+    m_stitches = nullptr;
 }
 
 void MainWindow::FormCreate(const QString& fileArgument)
@@ -158,7 +162,7 @@ void MainWindow::applyProductMode()
     translateTools();
     // The commands and tools it does not show; hidden tools still work through their keys.
     updateActions();
-    hideStitchButtons();
+    m_stitches->hideButtons();
     // The shadow button is hidden; a ghost that comes with a design is still shown.
     m_ghostCommands->hideButton();
     m_newImage->applyProductMode();

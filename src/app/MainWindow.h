@@ -20,8 +20,7 @@
 #include <memory>
 
 class ChartView;
-struct TClipboard;
-class SelectionLayer;
+class SelectionCommands;
 class ChartWidget;
 class ColorPanel;
 class FileCommands;
@@ -34,7 +33,7 @@ class QSplitter;
 class QTimer;
 class QToolButton;
 class ShapeToolBar;
-class StitchPreview;
+class StitchCommands;
 class TActions;
 class TFGhost;
 class TFInsert;
@@ -83,16 +82,21 @@ public:
     QToolButton* penButton() const { return m_penButton; }
     // The line, rectangle, circle, border and outline tools with the fill-mode drop-down.
     ShapeToolBar* shapeTools() const { return m_shapes; }
-    // The Rhodes tool's button and its menu of catalogue definitions.
-    QToolButton* rhodeButton() const { return m_rhodeButton; }
-    QMenu* rhodesMenu() const { return m_rhodesMenu; }
-    const StitchPreview* stitchPreview() const { return m_stitchPreview.get(); }
+    // The stitch tools: back stitches, French knots, Rhodes stitches, "Clean up ...".
+    StitchCommands* stitchCommands() const { return m_stitches; }
     // The tool action of a mode (hidden ones included), or null.
     QAction* toolAction(TMode mode) const;
     // The enabled, visible and checked state of every command, from the session's state: the
     // design's command states, the undo history, the saved flag, the recent files, the draw
     // colour, the tool mode and the view. The one place that sets them; run after each change.
     void updateActions();
+    // The command states of an open design, from the window's current state (the tool mode,
+    // the floating block, the clipboard), applied through updateActions().
+    void UpdateGUI();
+    // The command states last applied.
+    const CommandStates& commandStates() const { return m_commandStates; }
+    // The cursor, the pen button and the tool buttons follow the tool mode.
+    void syncToolButtons();
     // Back stitches shown on the chart or not; they stay shown while the back-stitch tool is on.
     void setBackStitchesShown(bool on);
 
@@ -145,21 +149,8 @@ public:
     void MenuOptionsClick();
     // "Pattern settings ...": the design-settings dialog; on OK its changes are applied.
     void MenuPatternSettingsClick();
-    // --- selection and clipboard (MainWindowSelection.cpp) ---
-    // "Copy", "Cut", "Paste", "Merge" and the floating block's turns and mirrors.
-    void MenuCopyClick();
-    void MenuCutClick();
-    void MenuPasteClick();
-    void MenuMergeClick();
-    void ButtonRotateRightClick();
-    void ButtonRotateLeftClick();
-    void ButtonMirrorHorzClick();
-    void ButtonMirrorVertClick();
-    // A ready-made block (rendered text, a motif) becomes the clipboard and floats over the
-    // chart in the selection tool, at the selection or else at the first visible cell, to be
-    // moved, turned and merged.
-    void startFloatingBlock(TClipboard clip);
-    const SelectionLayer* selectionLayer() const { return m_selectionLayer.get(); }
+    // --- selection and clipboard (SelectionCommands) ---
+    SelectionCommands* selectionCommands() const { return m_selection; }
 
     // --- update check (UpdateCommands) ---
     UpdateCommands* updateCommands() const { return m_update; }
@@ -220,10 +211,7 @@ private:
     void createToolActions();
     void createToolButtons();
     void translateTools();
-    void syncToolButtons();
     void applyCommandStates(const CommandStates& states);
-    // The command states of an open design, from the window's current state.
-    void UpdateGUI();
     void designReplaced();
 
     void createStatusBar();
@@ -236,31 +224,6 @@ private:
     void createInsertTool();
     // --- MainWindowText.cpp ---
     void createTextTool();
-    // --- MainWindowStitches.cpp: back stitches, French knots, Rhodes stitches ---
-    void createStitchActions();
-    void createStitchButtons();
-    void hideStitchButtons();
-    // Shows the back stitches, then the back-stitch tool.
-    void ButtonBackStitchDrawClick();
-    // An entry of the Rhodes menu: the Rhodes tool with that catalogue definition.
-    void MenuItemRhodeClick(int position);
-    // The Rhodes button shows the icon of a catalogue definition.
-    void RhodeButtonUpdateImage(int position);
-    // The Rhodes menu anew from the catalogue.
-    void refreshRhodePopup();
-    // "Rhodes editor ...": the editor, then the Rhodes menu again.
-    void Rhodeseditor1Click();
-    // "Clean up isolated stitches ...": asks for the level, then cleans up the selection (or
-    // the whole design without one) as one undoable action and says how many cells changed.
-    void MenuCleanUpClick();
-
-    // --- MainWindowSelection.cpp ---
-    void createSelection();
-    // The frame and the floating block over the chart follow the tool's state.
-    void selectionFrameChanged();
-    void floatingBlockChanged();
-    // The command states again when Cut, Copy, Paste or Merge would change.
-    void updateSelectionCommands();
 
     std::unique_ptr<Session> m_session;
     QStringList m_startupMessages;
@@ -295,12 +258,8 @@ private:
     UpdateCommands* m_update = nullptr;
     // "Home page" is shown: the setting held an HTTPS address at start-up.
     bool m_homePageShown = false;
-    std::unique_ptr<StitchPreview> m_stitchPreview;
-    std::unique_ptr<SelectionLayer> m_selectionLayer;
-    QTimer* m_selectionTimer = nullptr; // moves the frame's dashes on
-    QList<QAction*> m_stitchPlaces;     // the stitch buttons' places in the tool bar
-    QToolButton* m_rhodeButton = nullptr;
-    QMenu* m_rhodesMenu = nullptr;
+    SelectionCommands* m_selection = nullptr;
+    StitchCommands* m_stitches = nullptr;
     // A picture was opened for conversion and no other design has replaced it since.
     bool m_openedPicture = false;
     // The command states last applied (ResetGUI / UpdateGUI).

@@ -5,6 +5,8 @@
 #include "FileCommands.h"
 #include "LibraryCommands.h"
 #include "PrintCommands.h"
+#include "SelectionCommands.h"
+#include "StitchCommands.h"
 #include "ToolIcons.h"
 #include "ToolKeys.h"
 #include "core/Product.h"
@@ -91,8 +93,8 @@ void MainWindow::createActions()
         m_toolGroup->addAction(a);
 
     createToolActions();
-    createStitchActions();
-    createSelection();
+    m_stitches = new StitchCommands(*this, *m_tools, *m_view);
+    m_selection = new SelectionCommands(*this, *m_tools, *m_view, *m_chart);
     connectCommands();
 }
 
@@ -115,10 +117,10 @@ void MainWindow::connectCommands()
         {C::Exit, [this] { close(); }},
         {C::Undo, [this] { m_history->Undo(); }},
         {C::Redo, [this] { m_history->Redo(); }},
-        {C::Cut, [this] { MenuCutClick(); }},
-        {C::Copy, [this] { MenuCopyClick(); }},
-        {C::Paste, [this] { MenuPasteClick(); }},
-        {C::Merge, [this] { MenuMergeClick(); }},
+        {C::Cut, [this] { m_selection->MenuCutClick(); }},
+        {C::Copy, [this] { m_selection->MenuCopyClick(); }},
+        {C::Paste, [this] { m_selection->MenuPasteClick(); }},
+        {C::Merge, [this] { m_selection->MenuMergeClick(); }},
         {C::AddToLibrary, [this] { LibraryCommands::MenuAddToLibraryClick(*this); }},
         {C::Wizzard, [this] { MenuWizzardClick(); }},
         {C::RealPreview, [this] { MenuRealPreviewClick(); }},
@@ -133,21 +135,21 @@ void MainWindow::connectCommands()
         // A saved palette joins the catalogue when it is next loaded.
         {C::NewPalette, [this] { showNewPalette(this, stitch()); }},
         {C::EditPalette, [this] { showEditPalette(this, stitch()); }},
-        {C::RhodesEditor, [this] { Rhodeseditor1Click(); }},
-        {C::CleanUp, [this] { MenuCleanUpClick(); }},
+        {C::RhodesEditor, [this] { m_stitches->Rhodeseditor1Click(); }},
+        {C::CleanUp, [this] { m_stitches->MenuCleanUpClick(); }},
         {C::PatternSettings, [this] { MenuPatternSettingsClick(); }},
         {C::Options, [this] { MenuOptionsClick(); }},
         {C::HelpIndex, [this] { showHelpContext(this, stitch(), kHelpContents); }},
         {C::HomePage, [this] { m_update->MenuHomePageClick(); }},
         {C::CheckUpdates, [this] { m_update->MenuCheckForUpdatesClick(); }},
         {C::About, [this] { showAbout(); }},
-        {C::RotateRight, [this] { ButtonRotateRightClick(); }},
-        {C::RotateLeft, [this] { ButtonRotateLeftClick(); }},
-        {C::MirrorHorz, [this] { ButtonMirrorHorzClick(); }},
-        {C::MirrorVert, [this] { ButtonMirrorVertClick(); }},
+        {C::RotateRight, [this] { m_selection->ButtonRotateRightClick(); }},
+        {C::RotateLeft, [this] { m_selection->ButtonRotateLeftClick(); }},
+        {C::MirrorHorz, [this] { m_selection->ButtonMirrorHorzClick(); }},
+        {C::MirrorVert, [this] { m_selection->ButtonMirrorVertClick(); }},
         {C::ZoomIn, [this] { setZoom(ZoomList::zoomIn(m_view->zoom())); }},
         {C::ZoomOut, [this] { setZoom(ZoomList::zoomOut(m_view->zoom())); }},
-        {C::ToolBackStitch, [this] { ButtonBackStitchDrawClick(); }},
+        {C::ToolBackStitch, [this] { m_stitches->ButtonBackStitchDrawClick(); }},
         {C::ToolInsert, [this] { ButtonInsertClick(); }},
         {C::ToolText, [this] { ButtonTextClick(); }},
     };

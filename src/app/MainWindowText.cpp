@@ -2,6 +2,7 @@
 // text it gives becomes the clipboard, pasted as a floating block to move and merge.
 #include "MainWindow.h"
 
+#include "SelectionCommands.h"
 #include "ToolIcons.h"
 #include "core/QuillError.h"
 #include "editing/TextRendering.h"
@@ -46,5 +47,5 @@ void MainWindow::ButtonTextClick()
     }
     if (clip.isEmpty())
         return;
-    startFloatingBlock(std::move(clip));
+    m_selection->startFloatingBlock(std::move(clip));
 }

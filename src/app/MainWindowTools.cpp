@@ -4,9 +4,9 @@
 
 #include "ChartWidget.h"
 #include "ShapeToolBar.h"
+#include "StitchCommands.h"
 #include "ToolIcons.h"
 #include "ToolKeys.h"
-#include "convert/TCleanUpAction.h"
 #include "core/ui/ColorPanel.h"
 #include "editing/TActions.h"
 #include "editing/ToolController.h"
@@ -22,7 +22,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
-#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -154,7 +153,7 @@ void MainWindow::createToolButtons()
     m_toolBar->addAction(command(Command::ShowBackStitches));
     createInsertTool();
     createTextTool();
-    createStitchButtons();
+    m_stitches->addButtons(m_toolBar);
 
     m_penButton = new QToolButton(m_toolBar);
     m_penButton->setObjectName(QStringLiteral("DropDownPenSize"));
@@ -303,26 +302,7 @@ void MainWindow::designReplaced()
     setVisibility(m_view->gridVisible(), m_view->symbolsVisible());
     syncToolButtons();
     // The catalogues were read again with the design.
-    refreshRhodePopup();
-}
-
-void MainWindow::MenuCleanUpClick()
-{
-    TStitch& st = stitch();
-    bool ok = false;
-    const int level = QInputDialog::getInt(
-        this, st.translate(QStringLiteral("Clean up isolated stitches")),
-        st.translate(QStringLiteral(
-            "A stitch is isolated when fewer than this many of its 8 neighbours share its colour:")),
-        1, 1, 4, 1, &ok);
-    if (!ok)
-        return;
-    const TSelection& selection = m_tools->selection();
-    const QRect area = selection.active() ? selection.SelectionRect() : QRect();
-    const int changed = cleanUpIsolatedStitches(document(), *m_history, level, area);
-    showMessage(QMessageBox::Information,
-                changed > 0 ? st.translate(QStringLiteral("%1 cells changed.")).arg(changed)
-                            : st.translate(QStringLiteral("No isolated stitch to clean up.")));
+    m_stitches->refreshRhodePopup();
 }
 
 bool MainWindow::changeCharacter()

@@ -6,6 +6,7 @@
 #include "app/AppCursors.h"
 #include "app/ChartWidget.h"
 #include "app/MainWindow.h"
+#include "app/StitchCommands.h"
 #include "core/ColorListModel.h"
 #include "core/ui/ColorPanel.h"
 #include "editing/TActions.h"
@@ -861,7 +862,7 @@ TEST_F(EditorTest, BackStitchChainWithPreviewEscapeAndUndo)
 
     click(gridPx(2, 2));
     move(gridPx(10, 2));
-    EXPECT_EQ(w->stitchPreview()->lines(), (QList<QLine>{QLine(2, 2, 10, 2)}));
+    EXPECT_EQ(w->stitchCommands()->stitchPreview()->lines(), (QList<QLine>{QLine(2, 2, 10, 2)}));
     EXPECT_EQ(w->statusPanel(0)->text(), QStringLiteral("X: 11  Y: 3"));
     // The preview is drawn over the chart in the draw colour.
     EXPECT_EQ(QColor(w->chartView()->image().pixel(24, 8)), keyToQColor(a));
@@ -876,11 +877,11 @@ TEST_F(EditorTest, BackStitchChainWithPreviewEscapeAndUndo)
     // Escape drops the pending start and the preview; the next click starts afresh.
     const QRgb plain = w->chartView()->image().pixel(50, 34);
     move(gridPx(14, 9));
-    EXPECT_FALSE(w->stitchPreview()->isEmpty());
+    EXPECT_FALSE(w->stitchCommands()->stitchPreview()->isEmpty());
     EXPECT_EQ(QColor(w->chartView()->image().pixel(50, 34)), keyToQColor(a));
     QTest::keyClick(w.get(), Qt::Key_Escape);
     EXPECT_TRUE(w->tools()->backStitchIdle());
-    EXPECT_TRUE(w->stitchPreview()->isEmpty());
+    EXPECT_TRUE(w->stitchCommands()->stitchPreview()->isEmpty());
     EXPECT_EQ(w->chartView()->image().pixel(50, 34), plain);
     click(gridPx(14, 8));
     EXPECT_EQ(doc().DesignBackStitches.size(), 2);
@@ -904,13 +905,13 @@ TEST_F(EditorTest, FrenchKnotsAndTheRhodesMenu)
     // The menu lists the catalogue in its order with an icon each; the first is current.
     const TRhodeList& catalogue = st().RhodeCatalogue;
     ASSERT_GE(catalogue.size(), 2u);
-    QMenu* menu = w->rhodesMenu();
+    QMenu* menu = w->stitchCommands()->rhodesMenu();
     ASSERT_EQ(menu->actions().size(), int(catalogue.size()));
     for (int i = 0; i < int(catalogue.size()); ++i) {
         EXPECT_EQ(menu->actions()[i]->text(), catalogue[size_t(i)]->name);
         EXPECT_FALSE(menu->actions()[i]->icon().isNull());
     }
-    EXPECT_EQ(w->rhodeButton()->menu(), menu);
+    EXPECT_EQ(w->stitchCommands()->rhodeButton()->menu(), menu);
     EXPECT_EQ(w->tools()->currentRhode(), 0);
 
     // Choosing the second entry selects the Rhodes tool with it; a click places it centred.
@@ -919,7 +920,7 @@ TEST_F(EditorTest, FrenchKnotsAndTheRhodesMenu)
     EXPECT_EQ(w->tools()->currentRhode(), 1);
     const TRhode& d = *catalogue[1];
     move(gridPx(20, 20));
-    EXPECT_EQ(w->stitchPreview()->lines().size(), d.stitches.size());
+    EXPECT_EQ(w->stitchCommands()->stitchPreview()->lines().size(), d.stitches.size());
     click(gridPx(20, 20));
     ASSERT_EQ(doc().DesignRhodes.size(), 1u);
     const TRhode& placed = *doc().DesignRhodes[0];
@@ -969,8 +970,8 @@ TEST_F(EditorTest, RhodesEditorAddsADefinitionWrittenOnCloseAndShownInTheMenu)
     EXPECT_EQ(added.stitches[0].FromPoint, QPoint(0, 0));
     EXPECT_EQ(added.stitches[0].ToPoint, QPoint(4, 4));
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("rhodes.xml")));
-    EXPECT_EQ(w->rhodesMenu()->actions().size(), int(before + 1));
-    EXPECT_EQ(w->rhodesMenu()->actions().last()->text(), QStringLiteral("CROSS"));
+    EXPECT_EQ(w->stitchCommands()->rhodesMenu()->actions().size(), int(before + 1));
+    EXPECT_EQ(w->stitchCommands()->rhodesMenu()->actions().last()->text(), QStringLiteral("CROSS"));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "WindowFixture.h"
 #include "app/ChartWidget.h"
 #include "app/LibraryCommands.h"
+#include "app/SelectionCommands.h"
 #include "editing/FloatingBlock.h"
 #include "editing/TActions.h"
 #include "editing/ToolController.h"
@@ -119,7 +120,7 @@ TEST_F(LibraryWindowTest, AddASelectionLoadItBackAndMergeIt)
         for (int x = 0; x < block.width(); ++x)
             inked += block.pixel(x, y) == keyToPixel(ink);
     EXPECT_EQ(inked, 3);
-    w->MenuMergeClick();
+    w->selectionCommands()->MenuMergeClick();
     int painted = 0;
     for (int y = 0; y < saveSize.height(); ++y)
         for (int x = 0; x < saveSize.width(); ++x)

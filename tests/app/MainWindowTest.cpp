@@ -4,6 +4,7 @@
 #include "ModalScript.h"
 #include "app/ChartWidget.h"
 #include "app/FileCommands.h"
+#include "app/SelectionCommands.h"
 #include "core/NewImageOptions.h"
 #include "core/QuillError.h"
 #include "core/SettingsStore.h"
@@ -336,12 +337,12 @@ TEST_F(MainWindowTest, CommandStatesFollowOpenEditSelectPasteUndoAndClose)
     // Select: Cut and Copy; Paste waits for something copied.
     w->Setmode(modSelection);
     EXPECT_EQ(enabledOf(*w), with({C::ReopenMenu, C::ChangeCharacter, C::Save, C::Undo, C::Cut, C::Copy}));
-    w->MenuCopyClick();
+    w->selectionCommands()->MenuCopyClick();
     EXPECT_EQ(enabledOf(*w),
               with({C::ReopenMenu, C::ChangeCharacter, C::Save, C::Undo, C::Cut, C::Copy, C::Paste}));
 
     // Paste: a floating block to merge, turn and mirror.
-    w->MenuPasteClick();
+    w->selectionCommands()->MenuPasteClick();
     EXPECT_EQ(enabledOf(*w),
               with({C::ReopenMenu, C::ChangeCharacter, C::Save, C::Undo, C::Cut, C::Copy, C::Paste, C::Merge,
                     C::RotateRight, C::RotateLeft, C::MirrorHorz, C::MirrorVert}));

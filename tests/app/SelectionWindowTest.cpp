@@ -5,6 +5,7 @@
 #include "WindowFixture.h"
 #include "app/ChartWidget.h"
 #include "app/MainWindow.h"
+#include "app/SelectionCommands.h"
 #include "editing/TActions.h"
 #include "editing/ToolController.h"
 #include "support/TestSupport.h"
@@ -125,7 +126,7 @@ TEST_F(SelectionWindowTest, SelectCopyPasteDragTurnAndMergeWithMouseAndKeys)
     // Escape drops the block; the clipboard stays for another paste.
     QTest::keyClick(w.get(), Qt::Key_Escape);
     EXPECT_EQ(w->tools()->mode(), modDraw);
-    EXPECT_FALSE(w->selectionLayer()->hasBlock());
+    EXPECT_FALSE(w->selectionCommands()->selectionLayer()->hasBlock());
     EXPECT_TRUE(enabled("MenuPaste"));
     EXPECT_FALSE(enabled("MenuMerge"));
     // Return no longer merges.
@@ -153,10 +154,10 @@ TEST_F(SelectionWindowTest, CutIsOneActionAndABlockMadeElsewhereFloats)
     w->Setmode(modFill);
     w->chart()->setScrollPosition(QPoint(5, 4));
     TClipboard clip = Clipboard::copy(w->document(), QRect(0, 0, 4, 2), true);
-    w->startFloatingBlock(std::move(clip));
+    w->selectionCommands()->startFloatingBlock(std::move(clip));
     EXPECT_EQ(w->tools()->mode(), modSelection);
     EXPECT_TRUE(w->command(Command::ToolSelection)->isChecked());
     EXPECT_EQ(selection(), QRect(5, 4, 4, 2));
     EXPECT_TRUE(enabled("MenuMerge"));
-    EXPECT_TRUE(w->selectionLayer()->hasBlock());
+    EXPECT_TRUE(w->selectionCommands()->selectionLayer()->hasBlock());
 }

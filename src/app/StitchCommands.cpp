@@ -1,7 +1,7 @@
-// The stitch tools of the main window: back stitches, French knots and Rhodes stitches, their
-// preview over the chart, the Rhodes menu of the tool bar and the Rhodes editor.
-#include "MainWindow.h"
+#include "StitchCommands.h"
 
+#include "MainWindow.h"
+#include "convert/TCleanUpAction.h"
 #include "editing/ToolController.h"
 #include "editing/ui/TFRhodesEditor.h"
 #include "view/ChartView.h"
@@ -9,8 +9,8 @@
 #include "view/StitchPreview.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QBitmap>
+#include <QInputDialog>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
@@ -92,30 +92,35 @@ QIcon rhodeMenuIcon(const TRhode& definition)
 
 } // namespace
 
-void MainWindow::createStitchActions()
+StitchCommands::StitchCommands(MainWindow& window, ToolController& tools, ChartView& view)
+    : QObject(&window), m_window(window), m_tools(tools), m_view(view)
 {
     m_stitchPreview = std::make_unique<StitchPreview>();
-    m_view->setStitchPreviewOverlay(m_stitchPreview.get());
-    connect(m_tools, &ToolController::stitchPreviewChanged, this, [this](const QList<QLine>& lines, int pen) {
-        const ChartGeometry g = m_view->geometry();
-        const QRect dirty = lines.isEmpty() ? m_stitchPreview->clear(g)
-                                            : m_stitchPreview->setLines(lines, stitch().drawcolor(), pen, g);
-        if (!dirty.isEmpty())
-            m_view->repaintRect(dirty);
-    });
+    m_view.setStitchPreviewOverlay(m_stitchPreview.get());
+    connect(&m_tools, &ToolController::stitchPreviewChanged, this,
+            [this](const QList<QLine>& lines, int pen) {
+                const ChartGeometry g = m_view.geometry();
+                const QRect dirty = lines.isEmpty()
+                    ? m_stitchPreview->clear(g)
+                    : m_stitchPreview->setLines(lines, m_window.stitch().drawcolor(), pen, g);
+                if (!dirty.isEmpty())
+                    m_view.repaintRect(dirty);
+            });
 
     for (Command c : kStitchTools)
-        command(c)->setIcon(stitchToolIcon(TMode(commandDef(c).mode)));
+        m_window.command(c)->setIcon(stitchToolIcon(TMode(commandDef(c).mode)));
 
-    m_rhodesMenu = new QMenu(this);
+    m_rhodesMenu = new QMenu(&m_window);
     m_rhodesMenu->setObjectName(QStringLiteral("PopupRhodes"));
 }
 
-void MainWindow::createStitchButtons()
+StitchCommands::~StitchCommands() { m_view.setStitchPreviewOverlay(nullptr); }
+
+void StitchCommands::addButtons(QToolBar* toolBar)
 {
     for (size_t i = 0; i < std::size(kStitchTools); ++i) {
-        QAction* tool = command(kStitchTools[i]);
-        auto* button = new QToolButton(m_toolBar);
+        QAction* tool = m_window.command(kStitchTools[i]);
+        auto* button = new QToolButton(toolBar);
         button->setObjectName(tool->objectName());
         button->setDefaultAction(tool);
         button->setAutoRaise(true);
@@ -124,44 +129,44 @@ void MainWindow::createStitchButtons()
             button->setMenu(m_rhodesMenu);
             button->setPopupMode(QToolButton::MenuButtonPopup);
         }
-        QAction* place = m_toolBar->addWidget(button);
+        QAction* place = toolBar->addWidget(button);
         place->setObjectName(QString::fromLatin1(kPlaceNames[i]));
         m_stitchPlaces << place;
     }
 }
 
-void MainWindow::hideStitchButtons()
+void StitchCommands::hideButtons()
 {
     for (QAction* place : m_stitchPlaces)
         place->setVisible(false);
 }
 
-void MainWindow::ButtonBackStitchDrawClick()
+void StitchCommands::ButtonBackStitchDrawClick()
 {
-    setBackStitchesShown(true);
-    Setmode(modBackStitch);
+    m_window.setBackStitchesShown(true);
+    m_window.Setmode(modBackStitch);
 }
 
-void MainWindow::MenuItemRhodeClick(int position)
+void StitchCommands::MenuItemRhodeClick(int position)
 {
-    Setmode(modRhode);
-    m_tools->setCurrentRhode(position);
+    m_window.Setmode(modRhode);
+    m_tools.setCurrentRhode(position);
     RhodeButtonUpdateImage(position);
 }
 
-void MainWindow::RhodeButtonUpdateImage(int position)
+void StitchCommands::RhodeButtonUpdateImage(int position)
 {
-    const TRhodeList& catalogue = stitch().RhodeCatalogue;
-    QAction* a = command(Command::ToolRhode);
+    const TRhodeList& catalogue = m_window.stitch().RhodeCatalogue;
+    QAction* a = m_window.command(Command::ToolRhode);
     if (position >= 0 && position < int(catalogue.size()))
         a->setIcon(rhodeMenuIcon(*catalogue[size_t(position)]));
     else
         a->setIcon(stitchToolIcon(modRhode));
 }
 
-void MainWindow::refreshRhodePopup()
+void StitchCommands::refreshRhodePopup()
 {
-    const TRhodeList& catalogue = stitch().RhodeCatalogue;
+    const TRhodeList& catalogue = m_window.stitch().RhodeCatalogue;
     m_rhodesMenu->clear();
     for (int i = 0; i < int(catalogue.size()); ++i) {
         const TRhode& d = *catalogue[size_t(i)];
@@ -170,24 +175,43 @@ void MainWindow::refreshRhodePopup()
         connect(item, &QAction::triggered, this, [this, i] { MenuItemRhodeClick(i); });
     }
     // The current definition stays while it is in the catalogue; otherwise the first one.
-    const int current = m_tools->currentRhode();
+    const int current = m_tools.currentRhode();
     if (current < 0 || current >= int(catalogue.size()))
-        m_tools->setCurrentRhode(catalogue.empty() ? -1 : 0);
-    RhodeButtonUpdateImage(m_tools->currentRhode());
+        m_tools.setCurrentRhode(catalogue.empty() ? -1 : 0);
+    RhodeButtonUpdateImage(m_tools.currentRhode());
 }
 
-void MainWindow::Rhodeseditor1Click()
+void StitchCommands::Rhodeseditor1Click()
 {
-    const QList<int> removed = showRhodesEditor(this, stitch());
+    const QList<int> removed = showRhodesEditor(&m_window, m_window.stitch());
     // Definitions the editor removed move the later ones up; the current one follows its
     // definition, or falls back on the first when its own was removed.
-    int current = m_tools->currentRhode();
+    int current = m_tools.currentRhode();
     for (int position : removed) {
         if (position == current)
             current = -1;
         else if (position < current)
             --current;
     }
-    m_tools->setCurrentRhode(current);
+    m_tools.setCurrentRhode(current);
     refreshRhodePopup();
+}
+
+void StitchCommands::MenuCleanUpClick()
+{
+    TStitch& st = m_window.stitch();
+    bool ok = false;
+    const int level = QInputDialog::getInt(
+        &m_window, st.translate(QStringLiteral("Clean up isolated stitches")),
+        st.translate(QStringLiteral(
+            "A stitch is isolated when fewer than this many of its 8 neighbours share its colour:")),
+        1, 1, 4, 1, &ok);
+    if (!ok)
+        return;
+    const TSelection& selection = m_tools.selection();
+    const QRect area = selection.active() ? selection.SelectionRect() : QRect();
+    const int changed = cleanUpIsolatedStitches(m_window.document(), *m_window.history(), level, area);
+    m_window.showMessage(QMessageBox::Information,
+                         changed > 0 ? st.translate(QStringLiteral("%1 cells changed.")).arg(changed)
+                                     : st.translate(QStringLiteral("No isolated stitch to clean up.")));
 }
