@@ -318,12 +318,18 @@ bool MainWindow::replaceDesign(bool knitting, QMessageBox::Icon failureIcon,
         showMessage(failureIcon, e.translated(st));
         return false;
     }
+    showReplacedDesign();
+    return true;
+}
+
+void MainWindow::showReplacedDesign()
+{
     designReplaced();
+    // The catalogues and language files were read again with the design.
     rebuildLanguagesMenu();
     updateStatusPanels();
     updateColorsPanels();
     updateDrawColor();
-    return true;
 }
 
 // --- New ---

@@ -213,6 +213,9 @@ private:
     void translateTools();
     void applyCommandStates(const CommandStates& states);
     void designReplaced();
+    // designReplaced, then the languages menu, the status panels, the colour list and the draw
+    // colour for the new design (New, opening, a conversion).
+    void showReplacedDesign();
 
     void createStatusBar();
     void updateStatusPanels();

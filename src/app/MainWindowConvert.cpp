@@ -31,13 +31,10 @@ void MainWindow::MenuConvertClick()
     if (!made)
         return;
     doc.SetCellWidthAndHeight(m_zoom);
-    designReplaced();
+    showReplacedDesign();
     // The new design comes from the picture still open in the wizard.
     m_openedPicture = true;
     UpdateGUI();
-    updateStatusPanels();
-    updateColorsPanels();
-    updateDrawColor();
     if (!warnings.isEmpty())
         showMessage(QMessageBox::Warning, warnings.join(QLatin1Char('\n')));
 }
